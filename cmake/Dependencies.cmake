@@ -1,0 +1,13 @@
+# Every library comes from Debian's packages, installed by scripts/install-deps.sh.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(OpenSSL REQUIRED)
+if(VEXMOLD_BENCH AND NOT VEXMOLD_FUZZ)
+  find_package(benchmark REQUIRED)
+endif()

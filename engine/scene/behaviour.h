@@ -1,0 +1,49 @@
+// A component with the life cycle: Awake and OnEnable at creation (or on first activation),
+// Start before its first update, FixedUpdate / Update / LateUpdate every frame, OnDisable and
+// OnDestroy at the end. The runtime documents the exact order (runtime.h).
+#pragma once
+
+#include <cstddef>
+
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+class Behaviour : public Component {
+public:
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and not being destroyed.
+    bool IsActiveAndEnabled() const;
+    bool HasStarted() const { return started_; }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class Runtime;
+    void EngineActivate() override;
+    void EngineDeactivate() override;
+    void EngineDestroy() override;
+    void RunEnable();
+    void RunDisable();
+
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    std::size_t registryIndex_ = static_cast<std::size_t>(-1);
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+// A game object: a named node of a scene that owns its components (the first is its Transform).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    // Creates an object under `parent`, or at the root of the current runtime's active scene.
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    ~GameObject() override;
+
+    Transform* GetTransform() const { return transform_; }
+    Runtime& GetRuntime() const { return *runtime_; }
+    Scene* GetScene() const;
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    // This object or an ancestor is being destroyed: its behaviours get no more frame calls.
+    bool IsDestroyedInHierarchy() const;
+
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    // Adds a component; on an active object a behaviour gets Awake and OnEnable before this returns.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "components derive Component");
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* component = owned.get();
+        Attach(std::move(owned));
+        return component;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (c->IsPendingDestroy()) continue;
+            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& c : components_) {
+            if (c->IsPendingDestroy()) continue;
+            if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+        }
+        return found;
+    }
+    // Depth first, this object first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (includeInactive || activeInHierarchy_) {
+            if (T* own = GetComponent<T>()) return own;
+        }
+        for (Transform* child : transform_->Children()) {
+            if (T* found = child->GetGameObject()->GetComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren<T>(found, includeInactive);
+        return found;
+    }
+    // This object first, then its ancestors.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const GameObject* go = this; go;) {
+            if (includeInactive || go->activeInHierarchy_) {
+                if (T* own = go->GetComponent<T>()) return own;
+            }
+            Transform* parent = go->transform_->Parent();
+            go = parent ? parent->GetGameObject() : nullptr;
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class Runtime;
+    friend class Transform;
+    friend class SceneManager;
+    GameObject(Runtime& runtime, std::string name);
+    void Attach(std::unique_ptr<Component> component);
+    // Brings activeInHierarchy in line with the parent and runs enable/disable calls below.
+    void RefreshActive();
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (includeInactive || activeInHierarchy_) {
+            for (T* c : GetComponents<T>()) found.push_back(c);
+        }
+        for (Transform* child : transform_->Children()) {
+            child->GetGameObject()->CollectInChildren<T>(found, includeInactive);
+        }
+    }
+
+    Runtime* runtime_;
+    Scene* scene_ = nullptr;  // set on roots; children take their root's
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform* transform_ = nullptr;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime/runtime.h"
+#include "engine/scene/behaviour.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::string label = "r") : label_(std::move(label)) {}
+    std::function<void()> onUpdate;
+    std::function<void()> onAwake;
+
+protected:
+    void Awake() override {
+        Note("Awake");
+        if (onAwake) onAwake();
+    }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override {
+        Note("Update");
+        if (onUpdate) onUpdate();
+    }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* what) {
+        if (journal) journal->push_back(label_ + "." + what);
+    }
+    std::string label_;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &calls; }
+    void TearDown() override { journal = nullptr; }
+    std::vector<std::string> calls;
+    Runtime runtime;
+    Runtime::Scope scope{runtime};
+};
+
+TEST_F(LifecycleTest, FullLifeCycleInDocumentedOrder) {
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    calls.clear();
+
+    runtime.Tick(0.02f);  // exactly one fixed step
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+    calls.clear();
+
+    Ref<Recorder> ref(r);
+    Destroy(go);
+    EXPECT_TRUE(ref) << "Destroy takes effect at the end of the frame";
+    EXPECT_TRUE(calls.empty());
+    runtime.Tick(0.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(runtime.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ObjectsAddedDuringUpdateStartNextFrame) {
+    auto* spawner = GameObject::Create("s")->AddComponent<Recorder>("s");
+    Recorder* spawned = nullptr;
+    spawner->onUpdate = [&] {
+        if (!spawned) spawned = GameObject::Create("n")->AddComponent<Recorder>("n");
+    };
+    calls.clear();
+    runtime.Tick(0.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"s.Start", "s.Update", "n.Awake", "n.OnEnable", "s.LateUpdate"}));
+    calls.clear();
+    runtime.Tick(0.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"n.Start", "s.Update", "n.Update", "s.LateUpdate", "n.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyingOthersDuringIterationIsSafe) {
+    auto* a = GameObject::Create("a")->AddComponent<Recorder>("a");
+    auto* b = GameObject::Create("b")->AddComponent<Recorder>("b");
+    GameObject* bObject = b->GetGameObject();
+    a->onUpdate = [&] {
+        if (bObject) {
+            DestroyImmediate(bObject);
+            bObject = nullptr;
+        }
+    };
+    calls.clear();
+    runtime.Tick(0.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.OnDisable", "b.OnDestroy",
+                                               "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ActiveFlagsPropagateDownTheHierarchy) {
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c", parent->GetTransform());
+    parent->SetActive(false);
+    auto* r = child->AddComponent<Recorder>("c");
+    EXPECT_TRUE(calls.empty()) << "no Awake on an inactive object";
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    calls.clear();
+    child->SetActive(false);
+    child->SetActive(true);
+    r->SetEnabled(false);
+    runtime.Tick(0.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable", "c.OnDisable"}))
+        << "a disabled behaviour neither starts nor updates";
+    calls.clear();
+    r->SetEnabled(true);
+    runtime.Tick(0.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyingAParentTakesItsChildren) {
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c", parent->GetTransform());
+    child->AddComponent<Recorder>("c");
+    parent->AddComponent<Recorder>("p");
+    calls.clear();
+    Ref<GameObject> childRef(child);
+    DestroyImmediate(parent);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+    EXPECT_FALSE(childRef);
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
+    GameObject* go = GameObject::Create("a");
+    auto* keep = go->AddComponent<Recorder>("keep");
+    auto* drop = go->AddComponent<Recorder>("drop");
+    Destroy(drop);
+    EXPECT_EQ(go->GetComponent<Recorder>(), keep) << "a component being destroyed is not found";
+    runtime.Tick(0.0f);
+    EXPECT_EQ(go->GetComponents<Recorder>().size(), 1u);
+    EXPECT_EQ(go->Components().size(), 2u) << "transform and the kept recorder";
+}
+
+TEST_F(LifecycleTest, DelayedDestroyUsesScaledTime) {
+    Ref<GameObject> go(GameObject::Create("a"));
+    Destroy(go.Get(), 0.5f);
+    runtime.Step(29, 1.0f / 60.0f);
+    EXPECT_TRUE(go);
+    runtime.Step(2, 1.0f / 60.0f);
+    EXPECT_FALSE(go);
+}
+
+TEST_F(LifecycleTest, PrefabComponentsAllExistBeforeAnyWakes) {
+    int seenSiblings = -1;
+    Prefab prefab{"thing", [&](GameObject& root) {
+                      auto* first = root.AddComponent<Recorder>("first");
+                      first->onAwake = [&, first] {
+                          seenSiblings = static_cast<int>(first->GetComponents<Recorder>().size());
+                      };
+                      root.AddComponent<Recorder>("second");
+                  }};
+    GameObject* clone = Instantiate(prefab, Vec3(1, 2, 3), QuatIdentity());
+    EXPECT_EQ(clone->Name(), "thing(Clone)");
+    EXPECT_EQ(seenSiblings, 2);
+    EXPECT_EQ(clone->GetTransform()->Position(), Vec3(1, 2, 3));
+}
+
+TEST(RuntimeTest, RuntimesShareNothing) {
+    Runtime a({.name = "a"});
+    Runtime b({.name = "b"});
+    struct Counter {
+        int value = 0;
+    };
+    {
+        Runtime::Scope scope(a);
+        Runtime::Current().Get<Counter>().value = 5;
+        GameObject::Create("in a");
+    }
+    {
+        Runtime::Scope scope(b);
+        EXPECT_EQ(Runtime::Current().Get<Counter>().value, 0);
+        EXPECT_EQ(b.ObjectCount(), 0u);
+    }
+    EXPECT_EQ(a.ObjectCount(), 1u);
+}
+
+TEST(RuntimeTest, FixedStepsFollowScaledTime) {
+    Runtime runtime;
+    runtime.GetTime().SetTimeScale(0.5f);
+    int fixedSteps = 0;
+    runtime.AddFrameHook(FramePhase::FixedStep, [&] { ++fixedSteps; });
+    runtime.Step(10, 0.02f);
+    EXPECT_EQ(fixedSteps, 5);
+    runtime.GetTime().SetTimeScale(0.0f);
+    runtime.Step(10, 0.02f);
+    EXPECT_EQ(fixedSteps, 5);
+    EXPECT_EQ(runtime.GetTime().FrameCount(), 20);
+    EXPECT_NEAR(runtime.GetTime().UnscaledTime(), 0.4, 1e-6);
+}
+
+TEST(RuntimeTest, ApplicationEventsReachListeners) {
+    Runtime runtime;
+    std::vector<std::string> seen;
+    runtime.Application().focusChanged.AddListener([&](bool f) { seen.push_back(f ? "focus" : "blur"); });
+    runtime.Application().pauseChanged.AddListener([&](bool p) { seen.push_back(p ? "pause" : "resume"); });
+    runtime.Application().quitting.AddListener([&] { seen.push_back("quit"); });
+    runtime.SetApplicationFocus(false);
+    runtime.SetApplicationPause(true);
+    runtime.SetApplicationPause(false);
+    runtime.Quit();
+    runtime.Quit();
+    EXPECT_EQ(seen, (std::vector<std::string>{"blur", "pause", "resume", "quit"}));
+}
+
+}  // namespace
+}  // namespace engine
