@@ -1,0 +1,77 @@
+#include "engine/guid/guid.h"
+
+#include <stdexcept>
+
+#include <openssl/rand.h>
+
+namespace engine {
+
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Text position of each of the 16 bytes (in byte order) within the 32 digits.
+constexpr std::array<int, 16> kDigitPairOfByte = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+
+}  // namespace
+
+Guid Guid::NewGuid() {
+    std::array<std::uint8_t, 16> bytes{};
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+        throw std::runtime_error("The secure random generator failed");
+    }
+    bytes[7] = static_cast<std::uint8_t>((bytes[7] & 0x0F) | 0x40);
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
+    return Guid(bytes);
+}
+
+std::optional<Guid> Guid::Parse(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    if (text.size() >= 2 && ((text.front() == '{' && text.back() == '}') || (text.front() == '(' && text.back() == ')'))) {
+        text = text.substr(1, text.size() - 2);
+        if (text.size() != 36) return std::nullopt;
+    }
+    std::string digits;
+    if (text.size() == 36) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool hyphenPlace = i == 8 || i == 13 || i == 18 || i == 23;
+            if (hyphenPlace != (text[i] == '-')) return std::nullopt;
+            if (!hyphenPlace) digits.push_back(text[i]);
+        }
+    } else if (text.size() == 32) {
+        digits = std::string(text);
+    } else {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, 16> bytes{};
+    for (std::size_t b = 0; b < 16; ++b) {
+        const std::size_t pair = static_cast<std::size_t>(kDigitPairOfByte[b]);
+        const int high = HexValue(digits[2 * pair]);
+        const int low = HexValue(digits[2 * pair + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes[b] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return Guid(bytes);
+}
+
+std::string Guid::ToString() const {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string digits(32, '0');
+    for (std::size_t b = 0; b < 16; ++b) {
+        const std::size_t pair = static_cast<std::size_t>(kDigitPairOfByte[b]);
+        digits[2 * pair] = kDigits[bytes_[b] >> 4];
+        digits[2 * pair + 1] = kDigits[bytes_[b] & 0x0F];
+    }
+    return digits.substr(0, 8) + '-' + digits.substr(8, 4) + '-' + digits.substr(12, 4) + '-' + digits.substr(16, 4) +
+           '-' + digits.substr(20, 12);
+}
+
+}  // namespace engine
