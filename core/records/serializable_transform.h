@@ -3,6 +3,7 @@
 // it through TransformUtility::ApplySerializable, which guards that.
 #pragma once
 
+#include "engine/json/json_archive.h"
 #include "engine/math/math.h"
 #include "engine/net/buffer_serializer.h"
 
@@ -24,5 +25,7 @@ struct SerializableTransform {
     // 40 bytes: position, scale, rotation as 32-bit floats, x, y, z (w last).
     void NetworkSerialize(engine::BufferSerializer& serializer);
 };
+
+ENGINE_JSON_FIELDS(SerializableTransform, position, scale, rotation)
 
 }  // namespace vexmold

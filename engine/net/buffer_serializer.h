@@ -29,6 +29,7 @@ public:
     static BufferSerializer Writer() { return BufferSerializer(); }
     // The reader does not copy: `bytes` must outlive it.
     static BufferSerializer Reader(std::span<const std::uint8_t> bytes) { return BufferSerializer(bytes); }
+    static BufferSerializer Reader(std::vector<std::uint8_t>&& bytes) = delete;  // would dangle
 
     bool IsReader() const { return reading_; }
     bool IsWriter() const { return !reading_; }
