@@ -65,9 +65,9 @@ std::uint8_t CreatureWireCodec::ColourChannel(float channel) {
 bool CreatureWireCodec::TryGetGuidHalves(std::string_view text, std::uint64_t& low, std::uint64_t& high) {
     low = 0;
     high = 0;
-    if (text.empty()) return false;
-    const auto guid = engine::Guid::Parse(text);
-    if (!guid || guid->ToString() != text) return false;
+    // Parsing then comparing the canonical text with the input comes down to this stricter parse.
+    const auto guid = engine::Guid::ParseCanonical(text);
+    if (!guid) return false;
     const auto& bytes = guid->Bytes();
     for (int i = 7; i >= 0; --i) {
         low = (low << 8) | bytes[static_cast<std::size_t>(i)];

@@ -399,7 +399,8 @@ TEST(CreatureWireTest, ReadingToleratesWhatItCanMakeSenseOf) {
     kind3[part] |= 3;
     read = CreatureData::FromWireBytes(kind3);
     ASSERT_TRUE(read);
-    EXPECT_EQ(typeid(*read->attachedBodyParts[0]), typeid(AttachedBodyPart));
+    const AttachedBodyPart& kind3Part = *read->attachedBodyParts[0];
+    EXPECT_EQ(typeid(kind3Part), typeid(AttachedBodyPart));
     // Scale mode 3 reads three values, like mode 2.
     Bytes mode3 = kSmallCreature;
     mode3[part + 1] = 3 << 2;

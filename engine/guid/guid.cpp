@@ -1,5 +1,6 @@
 #include "engine/guid/guid.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <openssl/rand.h>
@@ -39,18 +40,39 @@ std::optional<Guid> Guid::Parse(std::string_view text) {
         text = text.substr(1, text.size() - 2);
         if (text.size() != 36) return std::nullopt;
     }
-    std::string digits;
+    std::array<char, 32> digits{};
     if (text.size() == 36) {
+        std::size_t next = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const bool hyphenPlace = i == 8 || i == 13 || i == 18 || i == 23;
             if (hyphenPlace != (text[i] == '-')) return std::nullopt;
-            if (!hyphenPlace) digits.push_back(text[i]);
+            if (!hyphenPlace) digits[next++] = text[i];
         }
     } else if (text.size() == 32) {
-        digits = std::string(text);
+        std::copy(text.begin(), text.end(), digits.begin());
     } else {
         return std::nullopt;
     }
+    return FromDigits(digits);
+}
+
+std::optional<Guid> Guid::ParseCanonical(std::string_view text) {
+    if (text.size() != 36) return std::nullopt;
+    std::array<char, 32> digits{};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return std::nullopt;
+            continue;
+        }
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+        digits[next++] = c;
+    }
+    return FromDigits(digits);
+}
+
+std::optional<Guid> Guid::FromDigits(const std::array<char, 32>& digits) {
     std::array<std::uint8_t, 16> bytes{};
     for (std::size_t b = 0; b < 16; ++b) {
         const std::size_t pair = static_cast<std::size_t>(kDigitPairOfByte[b]);
@@ -64,14 +86,15 @@ std::optional<Guid> Guid::Parse(std::string_view text) {
 
 std::string Guid::ToString() const {
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string digits(32, '0');
+    static constexpr std::size_t kTextPlace[32] = {0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 12, 14, 15, 16, 17,
+                                                   19, 20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
+    std::string text(36, '-');
     for (std::size_t b = 0; b < 16; ++b) {
         const std::size_t pair = static_cast<std::size_t>(kDigitPairOfByte[b]);
-        digits[2 * pair] = kDigits[bytes_[b] >> 4];
-        digits[2 * pair + 1] = kDigits[bytes_[b] & 0x0F];
+        text[kTextPlace[2 * pair]] = kDigits[bytes_[b] >> 4];
+        text[kTextPlace[2 * pair + 1]] = kDigits[bytes_[b] & 0x0F];
     }
-    return digits.substr(0, 8) + '-' + digits.substr(8, 4) + '-' + digits.substr(12, 4) + '-' + digits.substr(16, 4) +
-           '-' + digits.substr(20, 12);
+    return text;
 }
 
 }  // namespace engine

@@ -21,6 +21,8 @@ public:
     // Accepts 32 digits, optionally hyphenated 8-4-4-4-12 and optionally inside {} or (), in
     // either case, with surrounding white space.
     static std::optional<Guid> Parse(std::string_view text);
+    // Accepts only the canonical text itself: lower case, 8-4-4-4-12, nothing around it.
+    static std::optional<Guid> ParseCanonical(std::string_view text);
 
     const std::array<std::uint8_t, 16>& Bytes() const { return bytes_; }
     std::string ToString() const;
@@ -28,6 +30,8 @@ public:
     bool operator==(const Guid&) const = default;
 
 private:
+    static std::optional<Guid> FromDigits(const std::array<char, 32>& digits);
+
     std::array<std::uint8_t, 16> bytes_{};
 };
 

@@ -34,6 +34,10 @@ TEST(GuidTest, ParseAcceptsTheUsualFormsAndRejectsOthers) {
         "{00112233-4455-6677-8899-aabbccddeeff)", "{00112233445566778899aabbccddeeff}",
     };
     for (const char* text : rejected) EXPECT_FALSE(Guid::Parse(text)) << text;
+
+    EXPECT_TRUE(Guid::ParseCanonical("00112233-4455-6677-8899-aabbccddeeff"));
+    for (const char* text : accepted) EXPECT_FALSE(Guid::ParseCanonical(text)) << text;
+    for (const char* text : rejected) EXPECT_FALSE(Guid::ParseCanonical(text)) << text;
 }
 
 TEST(GuidTest, NewGuidsAreCanonicalVersionFourAndDistinct) {

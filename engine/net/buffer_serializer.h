@@ -26,7 +26,11 @@ concept NetworkSerializable = requires(T& value, BufferSerializer& serializer) {
 
 class BufferSerializer {
 public:
-    static BufferSerializer Writer() { return BufferSerializer(); }
+    static BufferSerializer Writer(std::size_t capacity = 256) {
+        BufferSerializer writer;
+        writer.written_.reserve(capacity);
+        return writer;
+    }
     // The reader does not copy: `bytes` must outlive it.
     static BufferSerializer Reader(std::span<const std::uint8_t> bytes) { return BufferSerializer(bytes); }
     static BufferSerializer Reader(std::vector<std::uint8_t>&& bytes) = delete;  // would dangle
@@ -52,7 +56,9 @@ public:
             value = static_cast<T>(bits);
         } else {
             const U bits = static_cast<U>(value);
-            for (std::size_t i = 0; i < sizeof(T); ++i) written_.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+            const std::size_t at = written_.size();
+            written_.resize(at + sizeof(T));
+            for (std::size_t i = 0; i < sizeof(T); ++i) written_[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
         }
     }
     void SerializeValue(bool& value);
