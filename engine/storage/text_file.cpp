@@ -119,6 +119,9 @@ void ReplaceWithBackup(const std::filesystem::path& temporary, const std::filesy
         std::filesystem::create_hard_link(main, staging);
         BeforeSaveStep(SaveStep::RenameBackup);
         std::filesystem::rename(staging, backup);
+        // When the backup already is the main file (a save stopped before its last rename),
+        // the rename does nothing and the staging name stays.
+        std::filesystem::remove(staging, ignored);
         BeforeSaveStep(SaveStep::RenameMain);
         std::filesystem::rename(temporary, main);
     } catch (const std::system_error& failure) {
