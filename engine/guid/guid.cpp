@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include <openssl/rand.h>
+#include "engine/crypto/secure_random.h"
 
 namespace engine {
 
@@ -25,9 +25,7 @@ constexpr std::array<int, 16> kDigitPairOfByte = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 
 
 Guid Guid::NewGuid() {
     std::array<std::uint8_t, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        throw std::runtime_error("The secure random generator failed");
-    }
+    engine::SecureRandomBytes(bytes);
     bytes[7] = static_cast<std::uint8_t>((bytes[7] & 0x0F) | 0x40);
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
     return Guid(bytes);

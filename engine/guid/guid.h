@@ -16,7 +16,7 @@ public:
     Guid() = default;
     explicit Guid(const std::array<std::uint8_t, 16>& bytes) : bytes_(bytes) {}
 
-    // A random (version 4) GUID from the secure generator.
+    // A random (version 4) GUID from the secure generator; throws CryptoError when it fails.
     static Guid NewGuid();
     // Accepts 32 digits, optionally hyphenated 8-4-4-4-12 and optionally inside {} or (), in
     // either case, with surrounding white space.
