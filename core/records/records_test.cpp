@@ -79,6 +79,10 @@ TEST(SerializableTransformWireTest, FortyBytesOfFloatsInOrder) {
     SerializableTransform back;
     back.NetworkSerialize(reader);
     EXPECT_EQ(back.rotation, record.rotation);
+
+    EXPECT_EQ(engine::ToJson(record),
+              R"({"position":{"x":1,"y":2,"z":3},"scale":{"x":4,"y":5,"z":6},"rotation":{"x":7,"y":8,"z":9,"w":10}})");
+    EXPECT_EQ(engine::ToJson(MinMax{0.5f, 2}), R"({"min":0.5,"max":2})");
 }
 
 TEST(MinMaxTest, MidRangeAndClamp) {
