@@ -1,0 +1,67 @@
+// The in-process online services that every runtime of the process shares: one backend object
+// holds the state of each service, its clock and the test controls. Runtimes reach it through
+// the clients that Connect installs (see online_services.h).
+#pragma once
+
+#include <memory>
+
+#include "engine/services/account_store.h"
+#include "engine/services/analytics_recorder.h"
+#include "engine/services/chat_store.h"
+#include "engine/services/cloud_functions.h"
+#include "engine/services/cloud_save_store.h"
+#include "engine/services/friends_store.h"
+#include "engine/services/leaderboard_store.h"
+#include "engine/services/lobby_store.h"
+#include "engine/services/moderation_recorder.h"
+#include "engine/services/relay_store.h"
+#include "engine/services/remote_config.h"
+#include "engine/services/service_clock.h"
+#include "engine/services/service_controls.h"
+
+namespace engine {
+
+struct EmbeddedServicesOptions {
+    LobbyLimits lobby;
+    RelayLimits relay;
+};
+
+class EmbeddedServices {
+public:
+    explicit EmbeddedServices(EmbeddedServicesOptions options = {});
+    ~EmbeddedServices();
+    EmbeddedServices(const EmbeddedServices&) = delete;
+    EmbeddedServices& operator=(const EmbeddedServices&) = delete;
+
+    ServiceClock& Clock() { return clock_; }
+    ServiceControls& Controls() { return controls_; }
+
+    AccountStore& Accounts() { return accounts_; }
+    LobbyStore& Lobbies() { return lobbies_; }
+    RelayStore& Relay() { return relay_; }
+    FriendsStore& Friends() { return friends_; }
+    ChatStore& Chat() { return chat_; }
+    CloudFunctionRegistry& Functions() { return functions_; }
+    RemoteConfigStore& RemoteConfig() { return remoteConfig_; }
+    ModerationRecorder& Reports() { return reports_; }
+    CloudSaveStore& CloudSave() { return cloudSave_; }
+    LeaderboardStore& Leaderboards() { return leaderboards_; }
+    AnalyticsRecorder& Analytics() { return analytics_; }
+
+private:
+    ServiceClock clock_;
+    ServiceControls controls_;
+    AccountStore accounts_;
+    LobbyStore lobbies_;
+    RelayStore relay_;
+    FriendsStore friends_;
+    ChatStore chat_;
+    CloudFunctionRegistry functions_;
+    RemoteConfigStore remoteConfig_;
+    ModerationRecorder reports_;
+    CloudSaveStore cloudSave_;
+    LeaderboardStore leaderboards_;
+    AnalyticsRecorder analytics_;
+};
+
+}  // namespace engine
