@@ -9,6 +9,20 @@ EmbeddedServices::EmbeddedServices(EmbeddedServicesOptions options)
       chat_(clock_),
       leaderboards_(clock_, accounts_) {}
 
-EmbeddedServices::~EmbeddedServices() = default;
+EmbeddedServices::~EmbeddedServices() {
+    // Listeners remove themselves while they run.
+    while (!shutdownListeners_.empty()) {
+        auto listener = std::move(shutdownListeners_.begin()->second);
+        shutdownListeners_.erase(shutdownListeners_.begin());
+        listener();
+    }
+}
+
+EmbeddedServices::ShutdownListenerId EmbeddedServices::AddShutdownListener(std::function<void()> listener) {
+    shutdownListeners_.emplace(++nextShutdownListener_, std::move(listener));
+    return nextShutdownListener_;
+}
+
+void EmbeddedServices::RemoveShutdownListener(ShutdownListenerId id) { shutdownListeners_.erase(id); }
 
 }  // namespace engine

@@ -3,7 +3,11 @@
 // the clients that Connect installs (see online_services.h).
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "engine/services/account_store.h"
 #include "engine/services/analytics_recorder.h"
@@ -21,6 +25,17 @@
 
 namespace engine {
 
+class EmbeddedServicesClient;
+class Runtime;
+
+// How a runtime connects: its profile (whose stable player id it signs in as), an optional
+// player id that replaces the profile's, and whether its frames move the service clock.
+struct EmbeddedConnectOptions {
+    std::string profile;   // empty: the runtime's name
+    std::string playerId;  // empty: the profile's stable id
+    bool drivesClock = false;
+};
+
 struct EmbeddedServicesOptions {
     LobbyLimits lobby;
     RelayLimits relay;
@@ -32,6 +47,10 @@ public:
     ~EmbeddedServices();
     EmbeddedServices(const EmbeddedServices&) = delete;
     EmbeddedServices& operator=(const EmbeddedServices&) = delete;
+
+    // Installs embedded clients into runtime.Get<OnlineServices>(). The backend must outlive the
+    // runtime, or the runtime's calls fail with disposed errors once it is gone.
+    EmbeddedServicesClient& Connect(Runtime& runtime, EmbeddedConnectOptions options = {});
 
     ServiceClock& Clock() { return clock_; }
     ServiceControls& Controls() { return controls_; }
@@ -48,7 +67,14 @@ public:
     LeaderboardStore& Leaderboards() { return leaderboards_; }
     AnalyticsRecorder& Analytics() { return analytics_; }
 
+    // Called when the backend goes away (connected clients detach themselves).
+    using ShutdownListenerId = std::uint64_t;
+    ShutdownListenerId AddShutdownListener(std::function<void()> listener);
+    void RemoveShutdownListener(ShutdownListenerId id);
+
 private:
+    std::map<ShutdownListenerId, std::function<void()>> shutdownListeners_;
+    ShutdownListenerId nextShutdownListener_ = 0;
     ServiceClock clock_;
     ServiceControls controls_;
     AccountStore accounts_;

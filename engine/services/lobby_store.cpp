@@ -556,6 +556,12 @@ void LobbyStore::FireConnectionState(const std::string& lobbyId, const std::stri
     for (const auto& target : targets) target(state);
 }
 
+void LobbyStore::DisposeSubscriptions(const std::string& lobbyId, const std::string& playerId) {
+    for (auto& [id, subscription] : subscriptions_) {
+        if (subscription.lobbyId == lobbyId && subscription.playerId == playerId) DisposeSubscription(id);
+    }
+}
+
 const Lobby* LobbyStore::Find(std::string_view lobbyId) const {
     auto it = lobbies_.find(std::string(lobbyId));
     return it == lobbies_.end() ? nullptr : &it->second.lobby;

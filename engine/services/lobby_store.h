@@ -66,6 +66,8 @@ public:
     void FireKicked(const std::string& lobbyId, const std::string& playerId);
     // Reports a state to the player's subscriptions of the lobby; unsubscribed and error end them.
     void FireConnectionState(const std::string& lobbyId, const std::string& playerId, LobbyConnectionState state);
+    // Disposes the player's subscriptions of the lobby, as if their handles had gone away.
+    void DisposeSubscriptions(const std::string& lobbyId, const std::string& playerId);
 
     // Inspection for tests and tools: the full record, or null.
     const Lobby* Find(std::string_view lobbyId) const;

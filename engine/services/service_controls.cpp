@@ -39,6 +39,7 @@ std::string_view OperationName(ServiceOperation operation) {
         case ServiceOperation::FriendsAdd: return "friends-add";
         case ServiceOperation::FriendsAddByName: return "friends-add-by-name";
         case ServiceOperation::FriendsDelete: return "friends-delete";
+        case ServiceOperation::FriendsBlock: return "friends-block";
         case ServiceOperation::FriendsSetPresence: return "friends-set-presence";
         case ServiceOperation::CloudFunctionCall: return "cloud-function-call";
         case ServiceOperation::RemoteConfigFetch: return "remote-config-fetch";
@@ -51,9 +52,11 @@ std::string_view OperationName(ServiceOperation operation) {
         case ServiceOperation::ChatSendMessage: return "chat-send-message";
         case ServiceOperation::CloudSaveSave: return "cloud-save-save";
         case ServiceOperation::CloudSaveLoad: return "cloud-save-load";
+        case ServiceOperation::CloudSaveDelete: return "cloud-save-delete";
         case ServiceOperation::LeaderboardAddScore: return "leaderboard-add-score";
         case ServiceOperation::LeaderboardGetPlayerScore: return "leaderboard-get-player-score";
         case ServiceOperation::LeaderboardGetScores: return "leaderboard-get-scores";
+        case ServiceOperation::AnalyticsRecordEvent: return "analytics-record-event";
         case ServiceOperation::Count_: break;
     }
     return "unknown";

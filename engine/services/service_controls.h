@@ -39,6 +39,7 @@ enum class ServiceOperation {
     FriendsAdd,
     FriendsAddByName,
     FriendsDelete,
+    FriendsBlock,
     FriendsSetPresence,
     CloudFunctionCall,
     RemoteConfigFetch,
@@ -51,9 +52,11 @@ enum class ServiceOperation {
     ChatSendMessage,
     CloudSaveSave,
     CloudSaveLoad,
+    CloudSaveDelete,
     LeaderboardAddScore,
     LeaderboardGetPlayerScore,
     LeaderboardGetScores,
+    AnalyticsRecordEvent,
     Count_,
 };
 
