@@ -21,7 +21,9 @@
 //   another Routine             runs it as part of this one; this one goes on as soon as it ends
 //   a RoutineHandle             once that started routine is no longer running; checked per frame
 //   a Task<T>                   once the task is done; the co_await gives its result or throws its error
-// Every wait except the immediate-condition cases lasts at least until the next frame.
+// Conditions that already hold let the routine go on at once. Other waits end in a later pass
+// than the one they were yielded in: the next frame's update at the earliest, this frame's end
+// for WaitEndOfFrame when it is yielded before the end-of-frame pass.
 // The routine stops (its frame is destroyed, locals and all) when its owner is disabled, made
 // inactive or destroyed, when it is stopped by handle, and when the runtime goes away. An error
 // thrown out of a routine is logged and ends it; one thrown by a nested routine reaches the

@@ -49,6 +49,8 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 // The waits that are over as soon as their condition holds.
 bool ConditionMet(WaitInstruction& wait) {
@@ -200,8 +202,9 @@ bool RoutineScheduler::ReadyInUpdate(RoutineState& state) {
 void RoutineScheduler::Step(StatePtr statePtr) {
     RoutineState& state = *statePtr;
     state.running = true;
-    for (;;) {
-        if (state.stopRequested || !OwnerAlive(state)) break;
+    // Callers have checked the owner; after that only the routine's own code can change it.
+    for (bool ownerChecked = true;; ownerChecked = false) {
+        if (state.stopRequested || (!ownerChecked && !OwnerAlive(state))) break;
         Routine::Handle top = state.stack.back().handle_;
         if (!top.done()) top.resume();
         if (state.stopRequested) break;

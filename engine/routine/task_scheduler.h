@@ -1,6 +1,7 @@
 // The tasks of one runtime: the timers behind delays and time-outs, on the runtime's unscaled
 // virtual clock and fired at EarlyUpdate, and the list of suspended task coroutines, which are
-// destroyed (never resumed) when the runtime goes away.
+// destroyed (never resumed) when the runtime goes away. Per-runtime state that is destroyed
+// after this scheduler (made before it) must not start task coroutines in its destructor.
 #pragma once
 
 #include <cstddef>
