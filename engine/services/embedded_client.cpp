@@ -96,6 +96,10 @@ void EmbeddedConnection::Start() {
     shutdownListener_ = backend_->AddShutdownListener([weak] {
         if (auto connection = weak.lock()) connection->Shutdown();
     });
+    if (drivesClock_ && !backend_->ClaimClock(this)) {
+        Log::Warning("Runtime '{}' does not drive the service clock: another runtime does", runtime_->Name());
+        drivesClock_ = false;
+    }
     if (drivesClock_) {
         clockHook_ = runtime_->AddFrameHook(
             FramePhase::EarlyUpdate,
@@ -133,7 +137,10 @@ void EmbeddedConnection::Shutdown() {
     if (!backend_) return;
     EmbeddedServices* backend = std::exchange(backend_, nullptr);
     backend->RemoveShutdownListener(shutdownListener_);
-    if (clockHook_) runtime_->RemoveFrameHook(clockHook_);
+    if (clockHook_) {
+        runtime_->RemoveFrameHook(clockHook_);
+        backend->ReleaseClock(this);
+    }
     clockHook_ = 0;
     for (auto id : subscriptions) backend->Lobbies().DisposeSubscription(id);
     subscriptions.clear();

@@ -23,6 +23,16 @@ EmbeddedServices::ShutdownListenerId EmbeddedServices::AddShutdownListener(std::
     return nextShutdownListener_;
 }
 
+bool EmbeddedServices::ClaimClock(const void* owner) {
+    if (clockOwner_ && clockOwner_ != owner) return false;
+    clockOwner_ = owner;
+    return true;
+}
+
+void EmbeddedServices::ReleaseClock(const void* owner) {
+    if (clockOwner_ == owner) clockOwner_ = nullptr;
+}
+
 void EmbeddedServices::RemoveShutdownListener(ShutdownListenerId id) { shutdownListeners_.erase(id); }
 
 }  // namespace engine

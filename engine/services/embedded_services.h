@@ -67,12 +67,17 @@ public:
     LeaderboardStore& Leaderboards() { return leaderboards_; }
     AnalyticsRecorder& Analytics() { return analytics_; }
 
+    // One runtime at a time may move the clock with its frames; a second claim is refused.
+    bool ClaimClock(const void* owner);
+    void ReleaseClock(const void* owner);
+
     // Called when the backend goes away (connected clients detach themselves).
     using ShutdownListenerId = std::uint64_t;
     ShutdownListenerId AddShutdownListener(std::function<void()> listener);
     void RemoveShutdownListener(ShutdownListenerId id);
 
 private:
+    const void* clockOwner_ = nullptr;
     std::map<ShutdownListenerId, std::function<void()>> shutdownListeners_;
     ShutdownListenerId nextShutdownListener_ = 0;
     ServiceClock clock_;

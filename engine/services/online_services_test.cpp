@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/services/embedded_client.h"
 #include "engine/services/embedded_services.h"
@@ -335,6 +336,20 @@ TEST_F(OnlineServicesTest, SmallerServices) {
     services.Analytics()->RecordEvent("levelLoaded", {{"seconds", 1.5}, {"map", std::string("Island")}});
     ASSERT_EQ(backend.Analytics().Count("levelLoaded"), 1);
     EXPECT_EQ(backend.Analytics().Events()[0].playerId, Id(guest));
+}
+
+TEST_F(OnlineServicesTest, OnlyOneRuntimeDrivesTheServiceClock) {
+    const double before = backend.Clock().Now();
+    host.Step(60, 0.05f);
+    EXPECT_NEAR(backend.Clock().Now() - before, 3.0, 1e-6) << "the host's unscaled frames move it";
+    guest.Step(60, 0.05f);
+
+    LogCapture log;
+    Runtime third{{.name = "third"}};
+    backend.Connect(third, {.drivesClock = true});
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    third.Step(10, 1.0f);
+    EXPECT_NEAR(backend.Clock().Now() - before, 3.0, 1e-6);
 }
 
 TEST(OnlineServicesLifetimeTest, CallsFailDisposedOnceTheBackendIsGone) {
