@@ -313,7 +313,8 @@ LobbyQueryResult LobbyStore::Query(const std::string& playerId, const QueryLobbi
     }
 
     std::vector<const Entry*> found;
-    for (const auto& [id, entry] : lobbies_) {
+    for (const auto& item : lobbies_) {
+        const Entry& entry = item.second;
         if (entry.lobby.isPrivate) continue;
         const bool all = std::all_of(options.filters.begin(), options.filters.end(),
                                      [&](const LobbyFilter& filter) { return Matches(entry.lobby, filter); });
