@@ -10,7 +10,7 @@
 
 #include "app/start_scene.h"
 #include "engine/runtime/runtime.h"
-#include "engine/services/embedded_client.h"
+#include "engine/services/embedded_services_client.h"
 #include "engine/services/embedded_services.h"
 #include "engine/time/frame_loop.h"
 

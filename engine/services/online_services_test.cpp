@@ -13,7 +13,7 @@
 
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
-#include "engine/services/embedded_client.h"
+#include "engine/services/embedded_services_client.h"
 #include "engine/services/embedded_services.h"
 #include "engine/services/service_error.h"
 #include "engine/services/service_ids.h"

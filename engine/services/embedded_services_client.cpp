@@ -1,4 +1,4 @@
-#include "engine/services/embedded_client.h"
+#include "engine/services/embedded_services_client.h"
 
 #include <functional>
 #include <memory>
