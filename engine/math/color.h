@@ -1,4 +1,4 @@
-// A colour: four floats, nominally 0..1 (linear unless a caller says otherwise).
+// A colour as four floats: red, green, blue and alpha, each 0..1.
 #pragma once
 
 namespace engine {
@@ -8,8 +8,6 @@ struct Color {
     float g = 0.0f;
     float b = 0.0f;
     float a = 0.0f;
-
-    bool operator==(const Color&) const = default;
 };
 
 }  // namespace engine

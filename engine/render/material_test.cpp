@@ -10,6 +10,8 @@
 namespace engine {
 namespace {
 
+bool Same(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
 TEST(MaterialTest, InstanceCopiesEveryPropertyAndStaysIndependent) {
     auto texture = std::make_shared<Texture2D>(2, 2, "pattern");
     Material source("Body", "Lit");
@@ -22,7 +24,7 @@ TEST(MaterialTest, InstanceCopiesEveryPropertyAndStaysIndependent) {
     auto instance = Material::Instantiate(source);
     EXPECT_EQ(instance->Name(), "Body (Instance)");
     EXPECT_EQ(instance->Shader(), "Lit");
-    EXPECT_EQ(instance->GetColor("colour"), (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(Same(instance->GetColor("colour"), {1, 0, 0, 1}));
     EXPECT_FLOAT_EQ(instance->GetFloat("shine"), 0.5f);
     EXPECT_EQ(instance->GetTexture("pattern"), texture);
     EXPECT_EQ(instance->GetTextureScale("pattern"), Vec2(2, 3));
@@ -31,7 +33,7 @@ TEST(MaterialTest, InstanceCopiesEveryPropertyAndStaysIndependent) {
     instance->SetColor("colour", {0, 0, 1, 1});
     instance->SetTextureOffset("pattern", {0.5f, 0});
     instance->DisableKeyword("PATTERNED");
-    EXPECT_EQ(source.GetColor("colour"), (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(Same(source.GetColor("colour"), {1, 0, 0, 1}));
     EXPECT_EQ(source.GetTextureOffset("pattern"), Vec2(0));
     EXPECT_TRUE(source.IsKeywordEnabled("PATTERNED"));
 }
@@ -39,7 +41,7 @@ TEST(MaterialTest, InstanceCopiesEveryPropertyAndStaysIndependent) {
 TEST(MaterialTest, UnsetPropertiesReadAsDefaults) {
     Material material;
     EXPECT_FALSE(material.HasColor("colour"));
-    EXPECT_EQ(material.GetColor("colour"), Color{});
+    EXPECT_TRUE(Same(material.GetColor("colour"), {}));
     EXPECT_FLOAT_EQ(material.GetFloat("shine"), 0);
     EXPECT_EQ(material.GetTexture("pattern"), nullptr);
     EXPECT_EQ(material.GetTextureScale("pattern"), Vec2(1, 1));
@@ -63,11 +65,11 @@ TEST(TextureTest, StoresRgbaBytesWithTheProjectRounding) {
     EXPECT_EQ(texture.RawData()[(1 * 4 + 3) * 4 + 1], 128);
     texture.SetPixel(4, 0, {1, 1, 1, 1});  // outside: ignored
     texture.SetPixel(-1, 0, {1, 1, 1, 1});
-    EXPECT_EQ(texture.GetPixel(0, 0), Color{});
-    EXPECT_EQ(texture.GetPixel(-1, -1), texture.GetPixel(3, 1));  // repeats
+    EXPECT_TRUE(Same(texture.GetPixel(0, 0), {}));
+    EXPECT_TRUE(Same(texture.GetPixel(-1, -1), texture.GetPixel(3, 1)));  // repeats
     texture.SetWrapMode(TextureWrapMode::Clamp);
-    EXPECT_EQ(texture.GetPixel(9, 9), texture.GetPixel(3, 1));
-    EXPECT_EQ(texture.GetPixel(-9, 0), texture.GetPixel(0, 0));
+    EXPECT_TRUE(Same(texture.GetPixel(9, 9), texture.GetPixel(3, 1)));
+    EXPECT_TRUE(Same(texture.GetPixel(-9, 0), texture.GetPixel(0, 0)));
 }
 
 TEST(TextureTest, RefusesSizesOutsideTheLimits) {

@@ -112,7 +112,8 @@ TEST(MeshTest, RecalculatesBoundsAndNormals) {
     mesh.Clear();
     mesh.RecalculateBounds();
     EXPECT_EQ(mesh.VertexCount(), 0);
-    EXPECT_EQ(mesh.GetBounds(), Bounds());
+    EXPECT_EQ(mesh.GetBounds().center, Vec3(0));
+    EXPECT_EQ(mesh.GetBounds().extents, Vec3(0));
     EXPECT_EQ(mesh.Name(), "quad");
 }
 
