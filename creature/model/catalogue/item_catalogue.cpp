@@ -331,9 +331,10 @@ private:
         if (f.Failed()) return f.Error();
         if (AbilityKinds().find(ability->kind) == AbilityKinds().end()) return "unknown ability kind \"" + ability->kind + "\"";
         if (!keybind.empty()) {
-            const Keybind* defaults = Keybindings().Find(keybind);
-            if (!defaults) return "unknown key binding \"" + keybind + "\"";
-            ability->performKeybind = *defaults;
+            const Keybindings defaults;
+            const Keybind* binding = defaults.Find(keybind);
+            if (!binding) return "unknown key binding \"" + keybind + "\"";
+            ability->performKeybind = *binding;
         }
         abilities_.emplace(id, ability);
         catalogue_.abilities.push_back(std::move(ability));
@@ -366,6 +367,9 @@ private:
         p.width = static_cast<int>(size[0]);
         p.height = static_cast<int>(size[1]);
         p.seed = static_cast<std::uint32_t>(seed);
+        const std::size_t pixels = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
+        if (pixels > ItemCatalogue::kMaxPixels - pixels_) return "the catalogue's budget of pattern pixels is used up";
+        pixels_ += pixels;
         auto pattern = std::make_shared<Pattern>(id);
         pattern->texture = GeneratePattern(p, id);
         pattern->released = released;
@@ -515,6 +519,9 @@ private:
         } else {
             return "unknown mesh generator \"" + generator + "\"";
         }
+        const auto vertices = static_cast<std::size_t>(built->VertexCount());
+        if (vertices > ItemCatalogue::kMaxVertices - vertices_) return "the catalogue's budget of mesh vertices is used up";
+        vertices_ += vertices;
         AddStretchShapes(*built, part->transformations);
         part->templates = MakePartTemplates(id, std::move(built), std::move(slots), limbShape);
         catalogue_.bodyParts.push_back(std::move(part));
@@ -524,6 +531,8 @@ private:
     ItemCatalogue& catalogue_;
     std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> materials_;
     std::map<std::string, std::shared_ptr<Ability>, std::less<>> abilities_;
+    std::size_t vertices_ = 0;
+    std::size_t pixels_ = 0;
 };
 
 }  // namespace

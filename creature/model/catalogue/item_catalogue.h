@@ -30,6 +30,9 @@ public:
     static constexpr std::string_view kFileName = "catalogue/items.json";
     static constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
     static constexpr int kMaxDepth = 32;
+    // What the whole catalogue may build; entries past either budget are skipped.
+    static constexpr std::size_t kMaxVertices = 1'000'000;
+    static constexpr std::size_t kMaxPixels = std::size_t{8} << 20;
 
     std::vector<std::shared_ptr<engine::Material>> materials;
     std::vector<std::shared_ptr<Ability>> abilities;

@@ -234,3 +234,21 @@ TEST(ItemCatalogueTest, UnreadableDocumentsLoadNothing) {
 
 }  // namespace
 }  // namespace vexmold
+
+namespace vexmold {
+namespace {
+
+TEST(ItemCatalogueTest, BudgetsStopARunawayCatalogue) {
+    nlohmann::json document;
+    for (int i = 0; i < 9; ++i) {
+        document["patterns"].push_back({{"id", "big-" + std::to_string(i)}, {"generator", "checker"}, {"size", {1024, 1024}}});
+    }
+    const ItemCatalogue catalogue = ItemCatalogue::Parse(document.dump());
+    EXPECT_EQ(catalogue.patterns.size(), 8u);
+    ASSERT_EQ(catalogue.issues.size(), 1u);
+    EXPECT_EQ(catalogue.issues[0].id, "big-8");
+    EXPECT_NE(catalogue.issues[0].message.find("budget"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vexmold
