@@ -72,6 +72,10 @@ bool Keybindings::AnyNone() const {
     return false;
 }
 
+void Describe(engine::JsonArchive& archive, Keybindings& value) {
+    for (const Keybindings::Binding& binding : Keybindings::Bindings()) archive(binding.name, value.*binding.member);
+}
+
 void Keybindings::Revert() {
     const Keybindings defaults;
     for (const Binding& binding : Bindings()) this->*binding.member = defaults.*binding.member;

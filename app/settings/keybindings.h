@@ -5,10 +5,15 @@
 #include <string_view>
 
 #include "app/settings/keybind.h"
+#include "core/save/data.h"
+#include "engine/json/json_archive.h"
 
 namespace vexmold {
 
-struct Keybindings {
+// Stored as {"key": <code>, "modifierKey": <code>} with the engine's numeric key codes.
+ENGINE_JSON_FIELDS(Keybind, key, modifierKey)
+
+struct Keybindings : Data {
     using KeyCode = engine::KeyCode;
 
     // The defaults are what Revert restores.
@@ -121,7 +126,10 @@ struct Keybindings {
     // Some binding has no key.
     bool AnyNone() const;
     // Every binding back to its default.
-    void Revert();
+    void Revert() override;
 };
+
+// Keys in declaration order; a key that is missing keeps its default.
+void Describe(engine::JsonArchive& archive, Keybindings& value);
 
 }  // namespace vexmold
