@@ -1,6 +1,8 @@
 // A float range set in the editor.
 #pragma once
 
+#include "engine/json/json_archive.h"
+
 namespace vexmold {
 
 struct MinMax {
@@ -18,5 +20,7 @@ struct MinMax {
         return x;
     }
 };
+
+ENGINE_JSON_FIELDS(MinMax, min, max)
 
 }  // namespace vexmold
