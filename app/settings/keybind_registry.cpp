@@ -8,7 +8,8 @@ namespace vexmold {
 
 KeybindRegistry::Entry& KeybindRegistry::EntryFor(std::string_view binding) {
     if (auto it = entries_.find(binding); it != entries_.end()) return it->second;
-    if (!Keybindings().Find(binding)) throw std::invalid_argument("There is no key binding named '" + std::string(binding) + "'");
+    if (!Keybindings().Find(binding))
+        throw std::invalid_argument("There is no key binding named '" + std::string(binding) + "'");
     return entries_[std::string(binding)];
 }
 
@@ -19,7 +20,8 @@ KeybindRegistry::Membership KeybindRegistry::Join(std::string_view binding, Cons
 }
 
 void KeybindRegistry::Leave(const Membership& membership) {
-    if (auto it = entries_.find(membership.binding); it != entries_.end()) it->second.consumers.RemoveListener(membership.id);
+    if (auto it = entries_.find(membership.binding); it != entries_.end())
+        it->second.consumers.RemoveListener(membership.id);
 }
 
 void KeybindRegistry::HandOut(std::string_view binding, const Keybind& keybind) {

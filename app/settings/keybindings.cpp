@@ -73,7 +73,8 @@ bool Keybindings::AnyNone() const {
 }
 
 void Describe(engine::JsonArchive& archive, Keybindings& value) {
-    for (const Keybindings::Binding& binding : Keybindings::Bindings()) archive(binding.name, value.*binding.member);
+    for (const Keybindings::Binding& binding : Keybindings::Bindings())
+        archive(binding.name, value.*binding.member);
 }
 
 void Keybindings::Revert() {

@@ -13,7 +13,8 @@ void KeybindingsManager::Start() {
             Save();
         } catch (const std::exception& failure) {
             // The mended bindings still serve this run.
-            engine::Log::Error("Saving the mended key bindings to {} failed: {}", Path().string(), failure.what());
+            engine::Log::Error("Saving the mended key bindings to {} failed: {}", Path().string(),
+                               failure.what());
         }
     }
     HandOutKeybindings(data, GetRuntime().Get<KeybindRegistry>());

@@ -1,10 +1,11 @@
+#include "app/settings/keybindings_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <vector>
 
 #include "app/settings/keybind_registry.h"
-#include "app/settings/keybindings_manager.h"
 #include "core/save/save_utility.h"
 #include "engine/json/json_archive.h"
 #include "engine/runtime/runtime.h"
@@ -16,7 +17,9 @@ namespace {
 
 using engine::KeyCode;
 
-void Write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // Records in plain JSON (an empty default passphrase), so the tests can write old files by hand.
 class KeybindingsManagerTest : public ::testing::Test {
@@ -75,7 +78,8 @@ TEST_F(KeybindingsManagerTest, AnOlderRecordKeepsItsBindingsAndGetsTheNewOnes) {
     stored.jump = Keybind(KeyCode::J);
     // A file from before charge and stomp existed: their keys are absent.
     std::string text = engine::ToJson(stored);
-    for (const char* name : {R"(,"charge":{"key":102,"modifierKey":0})", R"(,"stomp":{"key":102,"modifierKey":0})"}) {
+    for (const char* name :
+         {R"(,"charge":{"key":102,"modifierKey":0})", R"(,"stomp":{"key":102,"modifierKey":0})"}) {
         text.erase(text.find(name), std::string(name).size());
     }
     Write(file, text);

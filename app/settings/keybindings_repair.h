@@ -15,8 +15,8 @@ bool RepairKeybindings(Keybindings& record);
 
 // The bindings that the players menu, photo mode and the ability kinds take.
 inline constexpr std::array<std::string_view, 18> kHandedOutKeybindings = {
-    "photoMode", "viewPlayers", "bite",  "drop",        "hold",  "shoot", "flap",  "jump",  "spit",
-    "breatheFire", "growl",     "sprint", "nightVision", "dance", "spin",  "charge", "stomp", "whistle"};
+    "photoMode",   "viewPlayers", "bite",   "drop",        "hold",  "shoot", "flap",   "jump",  "spit",
+    "breatheFire", "growl",       "sprint", "nightVision", "dance", "spin",  "charge", "stomp", "whistle"};
 
 void HandOutKeybindings(const Keybindings& record, KeybindRegistry& registry);
 

@@ -1,10 +1,11 @@
+#include "app/settings/keybindings.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
 #include "app/settings/keybind_registry.h"
-#include "app/settings/keybindings.h"
 #include "app/settings/keybindings_repair.h"
 
 namespace vexmold {

@@ -25,7 +25,9 @@ public:
     }
 
     // Content loaders add (or replace) and remove entries at run time.
-    void Set(std::string id, std::shared_ptr<engine::Object> entry) { objects.insert_or_assign(std::move(id), std::move(entry)); }
+    void Set(std::string id, std::shared_ptr<engine::Object> entry) {
+        objects.insert_or_assign(std::move(id), std::move(entry));
+    }
     bool Remove(std::string_view id) {
         auto it = objects.find(id);
         if (it == objects.end()) return false;

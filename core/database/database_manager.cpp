@@ -4,7 +4,9 @@ namespace vexmold {
 
 Database& DatabaseManager::GetDatabase(std::string_view name) {
     DatabaseManager* manager = Instance();
-    if (!manager) throw KeyNotFoundError("No item database manager is registered (asked for '" + std::string(name) + "')");
+    if (!manager)
+        throw KeyNotFoundError("No item database manager is registered (asked for '" + std::string(name) +
+                               "')");
     auto it = manager->databases.find(name);
     if (it == manager->databases.end() || !it->second) {
         throw KeyNotFoundError("No item database is named '" + std::string(name) + "'");

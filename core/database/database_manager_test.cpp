@@ -1,6 +1,7 @@
+#include "core/database/database_manager.h"
+
 #include <gtest/gtest.h>
 
-#include "core/database/database_manager.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 

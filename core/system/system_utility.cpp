@@ -37,7 +37,8 @@ void CopyFolder(const fs::path& source, const fs::path& destination, bool recurs
     fs::create_directories(destination);
     for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
         if (entry.is_regular_file()) {
-            fs::copy_file(entry.path(), destination / entry.path().filename(), fs::copy_options::overwrite_existing);
+            fs::copy_file(entry.path(), destination / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
         } else if (recursive && entry.is_directory() && !entry.is_symlink()) {
             CopyFolder(entry.path(), destination / entry.path().filename(), true);
         }
@@ -47,8 +48,9 @@ void CopyFolder(const fs::path& source, const fs::path& destination, bool recurs
 }  // namespace
 
 DeviceTier SystemUtility::ComputeDeviceTier(int memoryMB, int processorCount, GraphicsDeviceType graphics) {
-    const bool modernInterface = graphics == GraphicsDeviceType::Direct3D11 || graphics == GraphicsDeviceType::Direct3D12 ||
-                                 graphics == GraphicsDeviceType::Metal || graphics == GraphicsDeviceType::Vulkan;
+    const bool modernInterface =
+        graphics == GraphicsDeviceType::Direct3D11 || graphics == GraphicsDeviceType::Direct3D12 ||
+        graphics == GraphicsDeviceType::Metal || graphics == GraphicsDeviceType::Vulkan;
     const int penalty = modernInterface ? 0 : 1;
     int tier = 0;
     if (memoryMB <= 0) {
@@ -89,11 +91,13 @@ void SystemUtility::CopyFileIfMissing(const fs::path& source, const fs::path& de
     if (fs::exists(destination, error)) return;
     // copy_options::none refuses an existing destination, so a file that appears meanwhile survives.
     fs::copy_file(source, destination, fs::copy_options::none, error);
-    if (error && error != std::errc::file_exists) throw fs::filesystem_error("Cannot copy file", source, destination, error);
+    if (error && error != std::errc::file_exists)
+        throw fs::filesystem_error("Cannot copy file", source, destination, error);
 }
 
 void SystemUtility::CopyDirectory(const fs::path& source, const fs::path& destination, bool recursive) {
-    if (!fs::is_directory(source)) throw DirectoryNotFoundError("Folder not found: " + fs::absolute(source).string());
+    if (!fs::is_directory(source))
+        throw DirectoryNotFoundError("Folder not found: " + fs::absolute(source).string());
     if (IsInsideOrSame(destination, source)) {
         throw std::invalid_argument("Cannot copy the folder " + source.string() + " into itself (" +
                                     destination.string() + ")");
@@ -113,7 +117,8 @@ std::uintmax_t SystemUtility::SizeOf(const fs::path& path) {
     }
     if (!fs::is_directory(path, error)) return 0;
     std::uintmax_t total = 0;
-    for (auto it = fs::recursive_directory_iterator(path, fs::directory_options::skip_permission_denied, error);
+    for (auto it =
+             fs::recursive_directory_iterator(path, fs::directory_options::skip_permission_denied, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         std::error_code entryError;
         if (it->is_regular_file(entryError)) {

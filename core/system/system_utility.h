@@ -27,7 +27,8 @@ class SystemUtility {
 public:
     // The tier of a device with `memoryMB` of memory (0 or less: not reported), `processorCount`
     // processors (0: not reported) and the given graphics interface.
-    static DeviceTier ComputeDeviceTier(int memoryMB, int processorCount, engine::GraphicsDeviceType graphics);
+    static DeviceTier ComputeDeviceTier(int memoryMB, int processorCount,
+                                        engine::GraphicsDeviceType graphics);
     // The tier from the current runtime's readings of the machine, now.
     static DeviceTier GetDeviceTier();
     // The tier computed on first use in this run, kept from then on.
@@ -40,7 +41,8 @@ public:
 
     // Copies `source` to `destination` unless the destination exists; never overwrites.
     // Throws FileNotFoundError when `source` is not a file.
-    static void CopyFileIfMissing(const std::filesystem::path& source, const std::filesystem::path& destination);
+    static void CopyFileIfMissing(const std::filesystem::path& source,
+                                  const std::filesystem::path& destination);
     // Creates `destination` and copies every file of `source` into it, overwriting; with
     // `recursive`, every sub-folder likewise (folder links are not followed). Throws
     // DirectoryNotFoundError for a missing source and std::invalid_argument for a destination

@@ -1,10 +1,11 @@
+#include "core/system/system_utility.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include "core/system/system_utility.h"
 #include "engine/runtime/runtime.h"
 
 namespace vexmold {
@@ -135,7 +136,8 @@ TEST_F(FileHelpersTest, CopyDirectoryRefusesItsOwnInside) {
     const fs::path targets[] = {root / "src/copy", root / "src/copy/deeper", root / "src", root / "src/",
                                 root / "other/../src/copy"};
     for (const fs::path& target : targets) {
-        EXPECT_THROW(SystemUtility::CopyDirectory(root / "src", target, true), std::invalid_argument) << target;
+        EXPECT_THROW(SystemUtility::CopyDirectory(root / "src", target, true), std::invalid_argument)
+            << target;
     }
     EXPECT_FALSE(fs::exists(root / "src/copy"));
     // A sibling whose name starts like the source is not inside it.

@@ -3,9 +3,8 @@
 // behaviour runs it; its settings are that kind's values (forces, costs, sounds ...).
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/settings/keybind.h"
 #include "creature/model/item.h"

@@ -18,9 +18,12 @@ struct BodyPartTemplates {
     // None for a value outside the three.
     std::shared_ptr<const engine::Prefab> GetTemplate(TemplateType type) const {
         switch (type) {
-            case TemplateType::Constructible: return constructible;
-            case TemplateType::Animatable: return animatable;
-            case TemplateType::Editable: return editable;
+            case TemplateType::Constructible:
+                return constructible;
+            case TemplateType::Animatable:
+                return animatable;
+            case TemplateType::Editable:
+                return editable;
         }
         return nullptr;
     }

@@ -22,7 +22,8 @@ Diet CreatureStatistics::CombinedDiet() const {
     Diet last = Diet::None;
     for (Diet diet : diets) {
         if (diet == Diet::Omnivore || diet == Diet::None) return Diet::Omnivore;
-        if ((diet == Diet::Carnivore && last == Diet::Herbivore) || (diet == Diet::Herbivore && last == Diet::Carnivore)) {
+        if ((diet == Diet::Carnivore && last == Diet::Herbivore) ||
+            (diet == Diet::Herbivore && last == Diet::Carnivore)) {
             return Diet::Omnivore;
         }
         last = diet;

@@ -38,7 +38,8 @@ TEST(BodyPartTest, KindsCarryTheirCategoryComplexity) {
         {std::make_shared<Ear>(), 2},    {std::make_shared<Eye>(), 2},  {std::make_shared<Nose>(), 2},
         {std::make_shared<Mouth>(), 5},  {std::make_shared<Arm>(), 7},  {std::make_shared<Leg>(), 7},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.part->BaseComplexity(), c.baseComplexity) << c.part->CategoryName();
+    for (const Case& c : cases)
+        EXPECT_EQ(c.part->BaseComplexity(), c.baseComplexity) << c.part->CategoryName();
 
     const Leg leg;
     EXPECT_EQ(leg.appeal, 1);
@@ -232,7 +233,8 @@ TEST(AbilitySortTest, ByPriorityAscending) {
         abilities.push_back(std::make_shared<Ability>());
         abilities.back()->priority = p;
     }
-    std::stable_sort(abilities.begin(), abilities.end(), [](const auto& a, const auto& b) { return *a < *b; });
+    std::stable_sort(abilities.begin(), abilities.end(),
+                     [](const auto& a, const auto& b) { return *a < *b; });
     EXPECT_EQ(abilities[0]->priority, -1);
     EXPECT_EQ(abilities[2]->priority, 3);
     EXPECT_TRUE(abilities[0]->IsPassive());

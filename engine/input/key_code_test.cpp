@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/input/key_code.h"
+
+#include <gtest/gtest.h>
 
 namespace engine {
 namespace {
@@ -12,16 +12,26 @@ TEST(KeyCodeTest, NumberingIsTheStoredOne) {
         const char* name;
     };
     const Case cases[] = {
-        {KeyCode::None, 0, "None"},           {KeyCode::Return, 13, "Return"},
-        {KeyCode::Escape, 27, "Escape"},      {KeyCode::Space, 32, "Space"},
-        {KeyCode::Digit0, 48, "Digit0"},      {KeyCode::Digit9, 57, "Digit9"},
-        {KeyCode::A, 97, "A"},                {KeyCode::Z, 122, "Z"},
-        {KeyCode::UpArrow, 273, "UpArrow"},   {KeyCode::LeftArrow, 276, "LeftArrow"},
-        {KeyCode::F1, 282, "F1"},             {KeyCode::F15, 296, "F15"},
-        {KeyCode::RightShift, 303, "RightShift"}, {KeyCode::LeftShift, 304, "LeftShift"},
-        {KeyCode::RightControl, 305, "RightControl"}, {KeyCode::LeftControl, 306, "LeftControl"},
-        {KeyCode::RightAlt, 307, "RightAlt"}, {KeyCode::LeftAlt, 308, "LeftAlt"},
-        {KeyCode::RightCommand, 309, "RightCommand"}, {KeyCode::LeftCommand, 310, "LeftCommand"},
+        {KeyCode::None, 0, "None"},
+        {KeyCode::Return, 13, "Return"},
+        {KeyCode::Escape, 27, "Escape"},
+        {KeyCode::Space, 32, "Space"},
+        {KeyCode::Digit0, 48, "Digit0"},
+        {KeyCode::Digit9, 57, "Digit9"},
+        {KeyCode::A, 97, "A"},
+        {KeyCode::Z, 122, "Z"},
+        {KeyCode::UpArrow, 273, "UpArrow"},
+        {KeyCode::LeftArrow, 276, "LeftArrow"},
+        {KeyCode::F1, 282, "F1"},
+        {KeyCode::F15, 296, "F15"},
+        {KeyCode::RightShift, 303, "RightShift"},
+        {KeyCode::LeftShift, 304, "LeftShift"},
+        {KeyCode::RightControl, 305, "RightControl"},
+        {KeyCode::LeftControl, 306, "LeftControl"},
+        {KeyCode::RightAlt, 307, "RightAlt"},
+        {KeyCode::LeftAlt, 308, "LeftAlt"},
+        {KeyCode::RightCommand, 309, "RightCommand"},
+        {KeyCode::LeftCommand, 310, "LeftCommand"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<int>(c.key), c.code) << c.name;

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-Material::Material(std::string name, std::string shader) : Object(std::move(name)), shader_(std::move(shader)) {}
+Material::Material(std::string name, std::string shader)
+    : Object(std::move(name)), shader_(std::move(shader)) {}
 
 std::shared_ptr<Material> Material::Instantiate(const Material& source) {
     auto copy = std::make_shared<Material>(source.Name() + std::string(kInstanceSuffix), source.shader_);
@@ -66,7 +67,9 @@ Vec2 Material::GetTextureOffset(std::string_view property) const {
     return it == textures_.end() ? Vec2(0.0f, 0.0f) : it->second.offset;
 }
 
-void Material::SetTextureOffset(std::string_view property, const Vec2& offset) { Slot(property).offset = offset; }
+void Material::SetTextureOffset(std::string_view property, const Vec2& offset) {
+    Slot(property).offset = offset;
+}
 
 void Material::DisableKeyword(std::string_view keyword) {
     if (auto it = keywords_.find(keyword); it != keywords_.end()) keywords_.erase(it);

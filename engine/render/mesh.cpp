@@ -1,10 +1,10 @@
 #include "engine/render/mesh.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-
-#include <fmt/format.h>
 
 namespace engine {
 
@@ -66,9 +66,10 @@ void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
 void Mesh::SetIndexFormat(IndexFormat format) {
     if (format == IndexFormat::UInt16) {
         for (const auto& indices : submeshes_) {
-            if (std::any_of(indices.begin(), indices.end(), [](std::uint32_t i) { return i > kMaxUInt16Index; })) {
-                throw std::invalid_argument(
-                    fmt::format("Mesh '{}' has indices above {} and cannot use 16-bit indices", Name(), kMaxUInt16Index));
+            if (std::any_of(indices.begin(), indices.end(),
+                            [](std::uint32_t i) { return i > kMaxUInt16Index; })) {
+                throw std::invalid_argument(fmt::format(
+                    "Mesh '{}' has indices above {} and cannot use 16-bit indices", Name(), kMaxUInt16Index));
             }
         }
     }
@@ -85,7 +86,8 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int submesh) {
         throw std::out_of_range(fmt::format("Mesh '{}' has no submesh {}", Name(), submesh));
     }
     if (indices.size() % 3 != 0) {
-        throw std::invalid_argument(fmt::format("Mesh '{}': {} indices are not whole triangles", Name(), indices.size()));
+        throw std::invalid_argument(
+            fmt::format("Mesh '{}': {} indices are not whole triangles", Name(), indices.size()));
     }
     for (std::uint32_t i : indices) {
         if (i >= vertices_.size()) {
@@ -122,8 +124,9 @@ std::size_t Mesh::IndexCount() const {
 void Mesh::AddBlendShapeFrame(std::string_view name, float weight, std::vector<Vec3> deltaVertices,
                               std::vector<Vec3> deltaNormals, std::vector<Vec3> deltaTangents) {
     if (deltaVertices.size() != vertices_.size()) {
-        throw std::invalid_argument(fmt::format("Blend shape '{}' of mesh '{}' has {} offsets for {} vertices", name,
-                                                Name(), deltaVertices.size(), vertices_.size()));
+        throw std::invalid_argument(
+            fmt::format("Blend shape '{}' of mesh '{}' has {} offsets for {} vertices", name, Name(),
+                        deltaVertices.size(), vertices_.size()));
     }
     CheckStream(deltaNormals.size(), "blend-shape normals");
     CheckStream(deltaTangents.size(), "blend-shape tangents");
@@ -134,10 +137,12 @@ void Mesh::AddBlendShapeFrame(std::string_view name, float weight, std::vector<V
     } else {
         shape = &blendShapes_[static_cast<std::size_t>(index)];
         if (!shape->frames.empty() && !(weight > shape->frames.back().weight)) {
-            throw std::invalid_argument(fmt::format("Blend shape '{}': frame weight {} does not rise", name, weight));
+            throw std::invalid_argument(
+                fmt::format("Blend shape '{}': frame weight {} does not rise", name, weight));
         }
     }
-    shape->frames.push_back({weight, std::move(deltaVertices), std::move(deltaNormals), std::move(deltaTangents)});
+    shape->frames.push_back(
+        {weight, std::move(deltaVertices), std::move(deltaNormals), std::move(deltaTangents)});
 }
 
 int Mesh::GetBlendShapeIndex(std::string_view name) const {
@@ -162,8 +167,8 @@ float Mesh::GetBlendShapeFrameWeight(int index, int frame) const {
 namespace {
 // Adds a * first + b * second of one delta stream (either may be absent) to `target`.
 template <class Target>
-void AddDeltas(std::vector<Target>& target, const std::vector<Vec3>* first, float a, const std::vector<Vec3>* second,
-               float b) {
+void AddDeltas(std::vector<Target>& target, const std::vector<Vec3>* first, float a,
+               const std::vector<Vec3>* second, float b) {
     const bool hasFirst = first && !first->empty();
     const bool hasSecond = second && !second->empty();
     if (!hasFirst && !hasSecond) return;
@@ -214,10 +219,13 @@ void Mesh::ApplyBlendShape(int index, float weight, std::vector<Vec3>& positions
     if (!lower && !upper) return;
     auto deltas = [](const BlendShapeFrame* frame, int stream) -> const std::vector<Vec3>* {
         if (!frame) return nullptr;
-        return stream == 0 ? &frame->deltaVertices : stream == 1 ? &frame->deltaNormals : &frame->deltaTangents;
+        return stream == 0   ? &frame->deltaVertices
+               : stream == 1 ? &frame->deltaNormals
+                             : &frame->deltaTangents;
     };
     AddDeltas(positions, deltas(lower, 0), a, deltas(upper, 0), b);
-    if (normals && normals->size() == positions.size()) AddDeltas(*normals, deltas(lower, 1), a, deltas(upper, 1), b);
+    if (normals && normals->size() == positions.size())
+        AddDeltas(*normals, deltas(lower, 1), a, deltas(upper, 1), b);
     if (tangents && tangents->size() == positions.size()) {
         AddDeltas(*tangents, deltas(lower, 2), a, deltas(upper, 2), b);
     }

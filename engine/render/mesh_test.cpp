@@ -1,8 +1,8 @@
+#include "engine/render/mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include "engine/render/mesh.h"
 
 namespace engine {
 namespace {
@@ -63,8 +63,8 @@ TEST(MeshTest, BlendShapeWeightInterpolatesBetweenFrames) {
         float expectedX;
     };
     const Case cases[] = {
-        {{100}, 0, 0},      {{100}, 50, 0.5f},  {{100}, 100, 1},      {{100}, 150, 1.5f},
-        {{0, 100}, 0, 1},   {{0, 100}, 25, 1.25f},  // a frame at weight 0 counts in full there
+        {{100}, 0, 0},         {{100}, 50, 0.5f},     {{100}, 100, 1},     {{100}, 150, 1.5f},
+        {{0, 100}, 0, 1},      {{0, 100}, 25, 1.25f},  // a frame at weight 0 counts in full there
         {{50, 100}, 25, 0.5f}, {{50, 100}, 75, 1.5f}, {{50, 100}, 150, 3}, {{0}, 30, 1},
     };
     for (const Case& c : cases) {
@@ -75,7 +75,8 @@ TEST(MeshTest, BlendShapeWeightInterpolatesBetweenFrames) {
         }
         std::vector<Vec3> positions = mesh.Vertices();
         mesh.ApplyBlendShape(0, c.weight, positions, nullptr, nullptr);
-        EXPECT_FLOAT_EQ(positions[0].x, c.expectedX) << "frames " << c.frameWeights.size() << " weight " << c.weight;
+        EXPECT_FLOAT_EQ(positions[0].x, c.expectedX)
+            << "frames " << c.frameWeights.size() << " weight " << c.weight;
     }
 }
 

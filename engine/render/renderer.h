@@ -16,9 +16,13 @@ public:
     void SetEnabled(bool enabled) { enabled_ = enabled; }
 
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
-    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+        materials_ = std::move(materials);
+    }
     // The first slot, or null.
-    std::shared_ptr<Material> SharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
+    std::shared_ptr<Material> SharedMaterial() const {
+        return materials_.empty() ? nullptr : materials_.front();
+    }
     // Replaces the first slot (making one when there is none).
     void SetSharedMaterial(std::shared_ptr<Material> material);
 

@@ -13,13 +13,15 @@ void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
 
 float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
     if (!mesh_ || index < 0 || index >= mesh_->BlendShapeCount()) return 0.0f;
-    return static_cast<std::size_t>(index) < blendShapeWeights_.size() ? blendShapeWeights_[static_cast<std::size_t>(index)]
-                                                                       : 0.0f;
+    return static_cast<std::size_t>(index) < blendShapeWeights_.size()
+               ? blendShapeWeights_[static_cast<std::size_t>(index)]
+               : 0.0f;
 }
 
 void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
     if (!mesh_ || index < 0 || index >= mesh_->BlendShapeCount()) return;
-    if (blendShapeWeights_.size() <= static_cast<std::size_t>(index)) blendShapeWeights_.resize(static_cast<std::size_t>(index) + 1, 0.0f);
+    if (blendShapeWeights_.size() <= static_cast<std::size_t>(index))
+        blendShapeWeights_.resize(static_cast<std::size_t>(index) + 1, 0.0f);
     blendShapeWeights_[static_cast<std::size_t>(index)] = weight;
 }
 
@@ -37,8 +39,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& target, bool useScale) const {
 
     const Transform* self = GetTransform();
     const Mat4 selfToWorld = self->LocalToWorldMatrix();
-    const Mat4 worldToOutput =
-        useScale ? glm::inverse(TRS(self->Position(), self->Rotation(), Vec3(1.0f))) : self->WorldToLocalMatrix();
+    const Mat4 worldToOutput = useScale ? glm::inverse(TRS(self->Position(), self->Rotation(), Vec3(1.0f)))
+                                        : self->WorldToLocalMatrix();
 
     const auto& weights = source.BoneWeights();
     const auto& bindposes = source.Bindposes();
@@ -49,11 +51,13 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& target, bool useScale) const {
         std::vector<Mat4> skin(bones_.size(), fallback);
         for (std::size_t b = 0; b < bones_.size(); ++b) {
             const Transform* bone = bones_[b].Get();
-            if (bone && b < bindposes.size()) skin[b] = worldToOutput * bone->LocalToWorldMatrix() * bindposes[b];
+            if (bone && b < bindposes.size())
+                skin[b] = worldToOutput * bone->LocalToWorldMatrix() * bindposes[b];
         }
         auto matrixOf = [&](int index) -> const Mat4& {
-            return index >= 0 && static_cast<std::size_t>(index) < skin.size() ? skin[static_cast<std::size_t>(index)]
-                                                                                 : fallback;
+            return index >= 0 && static_cast<std::size_t>(index) < skin.size()
+                       ? skin[static_cast<std::size_t>(index)]
+                       : fallback;
         };
         for (std::size_t v = 0; v < positions.size(); ++v) {
             const BoneWeight& bw = weights[v];
@@ -64,7 +68,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& target, bool useScale) const {
             if (sum > 0.0f) {
                 for (int k = 0; k < 4; ++k) {
                     if (w[static_cast<std::size_t>(k)] != 0.0f) {
-                        m += matrixOf(idx[static_cast<std::size_t>(k)]) * (w[static_cast<std::size_t>(k)] / sum);
+                        m += matrixOf(idx[static_cast<std::size_t>(k)]) *
+                             (w[static_cast<std::size_t>(k)] / sum);
                     }
                 }
             } else {

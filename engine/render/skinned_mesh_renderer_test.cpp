@@ -1,8 +1,9 @@
+#include "engine/render/skinned_mesh_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 
@@ -40,7 +41,8 @@ protected:
         toSecond.boneIndex0 = 1;
         mesh->SetBoneWeights({toFirst, between, toSecond});
         const Mat4 bodyToWorld = body->GetTransform()->LocalToWorldMatrix();
-        mesh->SetBindposes({bones[0]->WorldToLocalMatrix() * bodyToWorld, bones[1]->WorldToLocalMatrix() * bodyToWorld});
+        mesh->SetBindposes(
+            {bones[0]->WorldToLocalMatrix() * bodyToWorld, bones[1]->WorldToLocalMatrix() * bodyToWorld});
         mesh->AddBlendShapeFrame("bulge", 100, {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}});
         mesh->RecalculateBounds();
         renderer->SetSharedMesh(mesh);

@@ -18,8 +18,8 @@ Sprite::Sprite(std::shared_ptr<Texture2D> texture, const Rect& rect, const Vec2&
     if (!(pixelsPerUnit > 0.0f)) throw std::invalid_argument("pixels per unit must be positive");
 }
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect, const Vec2& pivot,
-                                       float pixelsPerUnit) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect,
+                                       const Vec2& pivot, float pixelsPerUnit) {
     return std::make_shared<Sprite>(std::move(texture), rect, pivot, pixelsPerUnit);
 }
 

@@ -22,8 +22,8 @@ public:
 
     // `pivot` is normalised within the rectangle ((0.5, 0.5) is the centre). A rectangle that
     // does not lie inside the texture is a programming error.
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect, const Vec2& pivot,
-                                          float pixelsPerUnit = 100.0f);
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect,
+                                          const Vec2& pivot, float pixelsPerUnit = 100.0f);
     // The whole texture with its pivot at the centre.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture);
 

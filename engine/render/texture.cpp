@@ -1,16 +1,18 @@
 #include "engine/render/texture.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include <fmt/format.h>
-
 namespace engine {
 
-Texture2D::Texture2D(int width, int height, std::string name) : Object(std::move(name)), width_(width), height_(height) {
+Texture2D::Texture2D(int width, int height, std::string name)
+    : Object(std::move(name)), width_(width), height_(height) {
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
-        throw std::invalid_argument(fmt::format("Texture size {}x{} is outside 1..{}", width, height, kMaxSize));
+        throw std::invalid_argument(
+            fmt::format("Texture size {}x{} is outside 1..{}", width, height, kMaxSize));
     }
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0u);
 }
@@ -22,7 +24,8 @@ std::uint8_t Texture2D::ToByte(float value) {
 }
 
 std::size_t Texture2D::Offset(int x, int y) const {
-    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4u;
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
+           4u;
 }
 
 int Texture2D::WrapX(int x) const {
@@ -54,7 +57,8 @@ void Texture2D::SetPixel(int x, int y, const Color& colour) {
 
 void Texture2D::Fill(const Color& colour) {
     const std::uint8_t bytes[4] = {ToByte(colour.r), ToByte(colour.g), ToByte(colour.b), ToByte(colour.a)};
-    for (std::size_t o = 0; o < pixels_.size(); o += 4) std::copy(bytes, bytes + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(o));
+    for (std::size_t o = 0; o < pixels_.size(); o += 4)
+        std::copy(bytes, bytes + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(o));
 }
 
 }  // namespace engine

@@ -4,11 +4,10 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "app/settings/keybindings.h"
 #include "creature/model/body_part_kinds.h"
@@ -29,9 +28,10 @@ using engine::Vec3;
 // The ability kinds that the creature runtime gives behaviour to.
 const std::set<std::string, std::less<>>& AbilityKinds() {
     static const std::set<std::string, std::less<>> kinds = {
-        "Jump",  "Flap",  "Sprint",  "Dive",   "Swim",   "Walk",        "Bite", "Spin",      "Charge", "Stomp",
-        "Strike", "Growl", "Whistle", "Dance",  "Emit",   "BreatheFire", "Launch", "Shoot",   "Spit",   "Throw",
-        "Hold",  "Drop",  "Eat",     "Command", "Ping",  "Luminesce",   "NightVision", "See", "Smell",  "Hear"};
+        "Jump",   "Flap",      "Sprint",      "Dive",  "Swim",    "Walk",  "Bite", "Spin",
+        "Charge", "Stomp",     "Strike",      "Growl", "Whistle", "Dance", "Emit", "BreatheFire",
+        "Launch", "Shoot",     "Spit",        "Throw", "Hold",    "Drop",  "Eat",  "Command",
+        "Ping",   "Luminesce", "NightVision", "See",   "Smell",   "Hear"};
     return kinds;
 }
 
@@ -141,11 +141,12 @@ public:
     // [r, g, b] or [r, g, b, a], each 0..1
     void Colour(std::string_view key, Color& value) {
         float parts[4] = {0, 0, 0, 1};
-        if (Numbers(key, parts, 3, 4, 0.0f, 1.0f, false)) value = Color{parts[0], parts[1], parts[2], parts[3]};
+        if (Numbers(key, parts, 3, 4, 0.0f, 1.0f, false))
+            value = Color{parts[0], parts[1], parts[2], parts[3]};
     }
 
-    bool Numbers(std::string_view key, float* out, std::size_t minCount, std::size_t maxCount, float min, float max,
-                 bool required) {
+    bool Numbers(std::string_view key, float* out, std::size_t minCount, std::size_t maxCount, float min,
+                 float max, bool required) {
         const Json* node = Member(key, required);
         if (!node) return false;
         if (!node->is_array() || node->size() < minCount || node->size() > maxCount) {
@@ -236,10 +237,18 @@ public:
     explicit Loader(ItemCatalogue& catalogue) : catalogue_(catalogue) {}
 
     void Load(const Json& root) {
-        Section(root, "materials", [this](const Json& e, const std::string& id) { return Material(e, id); }, "name");
-        Section(root, "abilities", [this](const Json& e, const std::string& id) { return AbilityEntry(e, id); }, "id");
-        Section(root, "patterns", [this](const Json& e, const std::string& id) { return PatternEntry(e, id); }, "id");
-        Section(root, "bodyParts", [this](const Json& e, const std::string& id) { return BodyPartEntry(e, id); }, "id");
+        Section(
+            root, "materials", [this](const Json& e, const std::string& id) { return Material(e, id); },
+            "name");
+        Section(
+            root, "abilities", [this](const Json& e, const std::string& id) { return AbilityEntry(e, id); },
+            "id");
+        Section(
+            root, "patterns", [this](const Json& e, const std::string& id) { return PatternEntry(e, id); },
+            "id");
+        Section(
+            root, "bodyParts", [this](const Json& e, const std::string& id) { return BodyPartEntry(e, id); },
+            "id");
     }
 
 private:
@@ -325,11 +334,14 @@ private:
         f.Flag("prepare", ability->prepare);
         f.Flag("released", ability->released);
         if (const Json* settings = f.Member("settings", false)) {
-            if (!settings->is_object()) f.Fail("the field \"settings\" must be an object");
-            else ability->settings = *settings;
+            if (!settings->is_object())
+                f.Fail("the field \"settings\" must be an object");
+            else
+                ability->settings = *settings;
         }
         if (f.Failed()) return f.Error();
-        if (AbilityKinds().find(ability->kind) == AbilityKinds().end()) return "unknown ability kind \"" + ability->kind + "\"";
+        if (AbilityKinds().find(ability->kind) == AbilityKinds().end())
+            return "unknown ability kind \"" + ability->kind + "\"";
         if (!keybind.empty()) {
             const Keybindings defaults;
             const Keybind* binding = defaults.Find(keybind);
@@ -362,13 +374,15 @@ private:
         if (f.Failed()) return f.Error();
         const auto kind = ParsePatternGenerator(generator);
         if (!kind) return "unknown pattern generator \"" + generator + "\"";
-        if (size[0] != std::floor(size[0]) || size[1] != std::floor(size[1])) return "the size must be whole pixels";
+        if (size[0] != std::floor(size[0]) || size[1] != std::floor(size[1]))
+            return "the size must be whole pixels";
         p.generator = *kind;
         p.width = static_cast<int>(size[0]);
         p.height = static_cast<int>(size[1]);
         p.seed = static_cast<std::uint32_t>(seed);
         const std::size_t pixels = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
-        if (pixels > ItemCatalogue::kMaxPixels - pixels_) return "the catalogue's budget of pattern pixels is used up";
+        if (pixels > ItemCatalogue::kMaxPixels - pixels_)
+            return "the catalogue's budget of pattern pixels is used up";
         pixels_ += pixels;
         auto pattern = std::make_shared<Pattern>(id);
         pattern->texture = GeneratePattern(p, id);
@@ -450,30 +464,39 @@ private:
         }
         for (const std::string& name : f.Texts("transformations")) {
             const auto flag = ParseTransformation(name);
-            if (!flag) f.Fail("unknown transformation \"" + name + "\"");
-            else part->transformations |= *flag;
+            if (!flag)
+                f.Fail("unknown transformation \"" + name + "\"");
+            else
+                part->transformations |= *flag;
         }
         for (const std::string& abilityId : f.Texts("abilities")) {
             auto it = abilities_.find(abilityId);
-            if (it == abilities_.end()) f.Fail("unknown ability \"" + abilityId + "\"");
-            else part->abilities.push_back(it->second);
+            if (it == abilities_.end())
+                f.Fail("unknown ability \"" + abilityId + "\"");
+            else
+                part->abilities.push_back(it->second);
         }
         if (auto* mouth = dynamic_cast<Mouth*>(part.get())) {
             std::string diet;
             f.Text("diet", diet, true);
             if (!f.Failed()) {
                 const auto parsed = ParseDiet(diet);
-                if (!parsed) f.Fail("unknown diet \"" + diet + "\"");
-                else mouth->diet = *parsed;
+                if (!parsed)
+                    f.Fail("unknown diet \"" + diet + "\"");
+                else
+                    mouth->diet = *parsed;
             }
         }
-        if (auto* limb = dynamic_cast<Limb*>(part.get())) f.Flag("canAttachExtremity", limb->canAttachExtremity);
+        if (auto* limb = dynamic_cast<Limb*>(part.get()))
+            f.Flag("canAttachExtremity", limb->canAttachExtremity);
 
         std::vector<std::shared_ptr<engine::Material>> slots;
         for (const std::string& name : f.Texts("materials", true)) {
             auto it = materials_.find(name);
-            if (it == materials_.end()) f.Fail("unknown material \"" + name + "\"");
-            else slots.push_back(it->second);
+            if (it == materials_.end())
+                f.Fail("unknown material \"" + name + "\"");
+            else
+                slots.push_back(it->second);
         }
         if (!f.Failed() && slots.empty()) f.Fail("a body part needs at least one material");
         const Json* mesh = f.Member("mesh", true);
@@ -492,12 +515,14 @@ private:
             const Json* shapes = m.Member("shapes", true);
             if (m.Failed()) return m.Error();
             if (!shapes->is_array() || shapes->empty() || shapes->size() > PartShapeLimits::kMaxShapes) {
-                return "the field \"shapes\" must list 1 to " + std::to_string(PartShapeLimits::kMaxShapes) + " shapes";
+                return "the field \"shapes\" must list 1 to " + std::to_string(PartShapeLimits::kMaxShapes) +
+                       " shapes";
             }
             std::vector<PartShape> list;
             for (const Json& shapeEntry : *shapes) {
                 PartShape shape;
-                if (std::string error = ShapeEntry(shapeEntry, static_cast<int>(slots.size()), shape); !error.empty()) {
+                if (std::string error = ShapeEntry(shapeEntry, static_cast<int>(slots.size()), shape);
+                    !error.empty()) {
                     return error;
                 }
                 list.push_back(shape);
@@ -511,7 +536,8 @@ private:
             m.Number("boneLength", limb.boneLength, 0.001f, kMaxLength);
             m.Number("radius", limb.radius, 0.001f, kMaxLength);
             m.Number("tipRadius", limb.tipRadius, 0.0f, kMaxLength);
-            m.Integer("segments", limb.segments, PartShapeLimits::kMinSegments, PartShapeLimits::kMaxSegments);
+            m.Integer("segments", limb.segments, PartShapeLimits::kMinSegments,
+                      PartShapeLimits::kMaxSegments);
             m.Integer("ringsPerBone", limb.ringsPerBone, 1, 16);
             if (m.Failed()) return m.Error();
             built = BuildLimbMesh(limb, id);
@@ -520,7 +546,8 @@ private:
             return "unknown mesh generator \"" + generator + "\"";
         }
         const auto vertices = static_cast<std::size_t>(built->VertexCount());
-        if (vertices > ItemCatalogue::kMaxVertices - vertices_) return "the catalogue's budget of mesh vertices is used up";
+        if (vertices > ItemCatalogue::kMaxVertices - vertices_)
+            return "the catalogue's budget of mesh vertices is used up";
         vertices_ += vertices;
         AddStretchShapes(*built, part->transformations);
         part->templates = MakePartTemplates(id, std::move(built), std::move(slots), limbShape);
@@ -544,8 +571,10 @@ ItemCatalogue ItemCatalogue::Parse(std::string_view text) {
         catalogue.issues.push_back({"", std::move(message)});
         return std::move(catalogue);
     };
-    if (text.size() > kMaxBytes) return refuse("the catalogue is larger than " + std::to_string(kMaxBytes) + " bytes");
-    if (NestsTooDeep(text, kMaxDepth)) return refuse("the catalogue nests deeper than " + std::to_string(kMaxDepth));
+    if (text.size() > kMaxBytes)
+        return refuse("the catalogue is larger than " + std::to_string(kMaxBytes) + " bytes");
+    if (NestsTooDeep(text, kMaxDepth))
+        return refuse("the catalogue nests deeper than " + std::to_string(kMaxDepth));
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded()) return refuse("the catalogue is not valid JSON");
     if (!root.is_object()) return refuse("the catalogue must be a JSON object");

@@ -1,14 +1,14 @@
+#include "creature/model/catalogue/item_catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "creature/model/body_part_kinds.h"
-#include "creature/model/catalogue/item_catalogue.h"
 #include "creature/model/catalogue/part_mesh_builder.h"
 #include "creature/model/item_databases.h"
 #include "engine/log/log.h"
@@ -21,7 +21,8 @@
 namespace vexmold {
 namespace {
 
-const std::filesystem::path kCataloguePath = std::filesystem::path(VEXMOLD_CONTENT_DIR) / ItemCatalogue::kFileName;
+const std::filesystem::path kCataloguePath =
+    std::filesystem::path(VEXMOLD_CONTENT_DIR) / ItemCatalogue::kFileName;
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -56,11 +57,11 @@ TEST_F(BuiltInCatalogueTest, LoadsWithoutIssuesAndCoversEveryKind) {
 
     std::set<std::string> kinds;
     for (const auto& ability : catalogue->abilities) kinds.insert(ability->kind);
-    const std::set<std::string> expected = {"Jump", "Flap", "Sprint", "Dive", "Swim", "Walk", "Bite", "Spin",
-                                            "Charge", "Stomp", "Strike", "Growl", "Whistle", "Dance", "Emit",
-                                            "BreatheFire", "Launch", "Shoot", "Spit", "Throw", "Hold", "Drop",
-                                            "Eat", "Command", "Ping", "Luminesce", "NightVision", "See", "Smell",
-                                            "Hear"};
+    const std::set<std::string> expected = {
+        "Jump",   "Flap",      "Sprint",      "Dive",  "Swim",    "Walk",  "Bite", "Spin",
+        "Charge", "Stomp",     "Strike",      "Growl", "Whistle", "Dance", "Emit", "BreatheFire",
+        "Launch", "Shoot",     "Spit",        "Throw", "Hold",    "Drop",  "Eat",  "Command",
+        "Ping",   "Luminesce", "NightVision", "See",   "Smell",   "Hear"};
     EXPECT_EQ(kinds, expected);
 }
 
@@ -81,7 +82,8 @@ TEST_F(BuiltInCatalogueTest, EveryBodyPartBuildsItsTemplateWithTheStretchShapesI
             ASSERT_NE(dynamic_cast<Limb*>(part.get()), nullptr);
             EXPECT_EQ(skinned->Bones().size(), mesh->Bindposes().size());
             for (std::size_t b = 0; b < skinned->Bones().size(); ++b) {
-                EXPECT_EQ(mesh->GetBlendShapeName(static_cast<int>(b)), LimbBulgeShapeName(static_cast<int>(b)));
+                EXPECT_EQ(mesh->GetBlendShapeName(static_cast<int>(b)),
+                          LimbBulgeShapeName(static_cast<int>(b)));
             }
         } else {
             auto* filter = instance->GetComponentInChildren<engine::MeshFilter>();
@@ -92,13 +94,16 @@ TEST_F(BuiltInCatalogueTest, EveryBodyPartBuildsItsTemplateWithTheStretchShapesI
         ASSERT_NE(mesh, nullptr);
         EXPECT_GT(mesh->VertexCount(), 0);
         EXPECT_EQ(renderer->SharedMaterials().size(), static_cast<std::size_t>(mesh->SubMeshCount()));
-        for (int s = 0; s < mesh->SubMeshCount(); ++s) EXPECT_FALSE(mesh->GetTriangles(s).empty()) << "submesh " << s;
+        for (int s = 0; s < mesh->SubMeshCount(); ++s)
+            EXPECT_FALSE(mesh->GetTriangles(s).empty()) << "submesh " << s;
 
-        const Transformation axes[3] = {Transformation::StretchX, Transformation::StretchY, Transformation::StretchZ};
+        const Transformation axes[3] = {Transformation::StretchX, Transformation::StretchY,
+                                        Transformation::StretchZ};
         for (int axis = 0; axis < 3; ++axis) {
             const bool allowed = HasFlags(part->transformations, axes[axis]);
             for (bool positive : {false, true}) {
-                EXPECT_EQ(mesh->GetBlendShapeIndex(StretchShapeName(axis, positive)) >= 0, allowed) << "axis " << axis;
+                EXPECT_EQ(mesh->GetBlendShapeIndex(StretchShapeName(axis, positive)) >= 0, allowed)
+                    << "axis " << axis;
             }
         }
         engine::DestroyImmediate(instance);
@@ -108,7 +113,8 @@ TEST_F(BuiltInCatalogueTest, EveryBodyPartBuildsItsTemplateWithTheStretchShapesI
 TEST_F(BuiltInCatalogueTest, PatternsHaveTheirDeclaredSizeAndAbilitiesTheirKeys) {
     const nlohmann::json document = ReadJson(kCataloguePath);
     std::map<std::string, std::pair<int, int>> declared;
-    for (const auto& entry : document["patterns"]) declared[entry["id"]] = {entry["size"][0], entry["size"][1]};
+    for (const auto& entry : document["patterns"])
+        declared[entry["id"]] = {entry["size"][0], entry["size"][1]};
     ASSERT_EQ(declared.size(), catalogue->patterns.size());
     for (const auto& pattern : catalogue->patterns) {
         ASSERT_NE(pattern->texture, nullptr);
@@ -118,7 +124,8 @@ TEST_F(BuiltInCatalogueTest, PatternsHaveTheirDeclaredSizeAndAbilitiesTheirKeys)
     }
     for (const auto& ability : catalogue->abilities) {
         const bool passive = ability->kind == "Walk" || ability->kind == "Swim" || ability->kind == "See" ||
-                             ability->kind == "Smell" || ability->kind == "Hear" || ability->kind == "Luminesce";
+                             ability->kind == "Smell" || ability->kind == "Hear" ||
+                             ability->kind == "Luminesce";
         EXPECT_EQ(ability->IsPassive(), passive) << ability->Name();
     }
 }
@@ -132,11 +139,13 @@ TEST_F(BuiltInCatalogueTest, RegistersEveryItemForLookUp) {
     EXPECT_TRUE(DatabaseManager::TryGetDatabaseEntry(item_databases::kBodyParts, "leg-stout", part));
     EXPECT_TRUE(dynamic_cast<Leg*>(part.get()));
     EXPECT_TRUE(dynamic_cast<Leg*>(part.get())->canAttachExtremity);
-    EXPECT_NE(DatabaseManager::GetDatabaseEntry<Pattern>(item_databases::kPatterns, "stripes-broad"), nullptr);
+    EXPECT_NE(DatabaseManager::GetDatabaseEntry<Pattern>(item_databases::kPatterns, "stripes-broad"),
+              nullptr);
     EXPECT_EQ(DatabaseManager::GetDatabaseEntry<Pattern>(item_databases::kBodyParts, "leg-stout"), nullptr);
     EXPECT_EQ(DatabaseManager::GetDatabaseEntry<Ability>(item_databases::kAbilities, "jump")->performKeybind,
               Keybind(engine::KeyCode::Space));
-    EXPECT_EQ(DatabaseManager::GetDatabase(item_databases::kBodyParts).objects.size(), catalogue->bodyParts.size());
+    EXPECT_EQ(DatabaseManager::GetDatabase(item_databases::kBodyParts).objects.size(),
+              catalogue->bodyParts.size());
 }
 
 // One good entry per section beside broken ones.
@@ -221,8 +230,8 @@ TEST(ItemCatalogueTest, BrokenEntriesAreReportedWithTheirIdAndSkipped) {
 
 TEST(ItemCatalogueTest, UnreadableDocumentsLoadNothing) {
     const std::string deep = std::string(100, '[') + std::string(100, ']');
-    for (const std::string& text : {std::string("{\"bodyParts\": ["), std::string("[]"), deep, std::string(""),
-                                    std::string("{\"bodyParts\": {}}")}) {
+    for (const std::string& text : {std::string("{\"bodyParts\": ["), std::string("[]"), deep,
+                                    std::string(""), std::string("{\"bodyParts\": {}}")}) {
         const ItemCatalogue catalogue = ItemCatalogue::Parse(text);
         EXPECT_TRUE(catalogue.bodyParts.empty());
         ASSERT_EQ(catalogue.issues.size(), 1u) << text;
@@ -241,7 +250,8 @@ namespace {
 TEST(ItemCatalogueTest, BudgetsStopARunawayCatalogue) {
     nlohmann::json document;
     for (int i = 0; i < 9; ++i) {
-        document["patterns"].push_back({{"id", "big-" + std::to_string(i)}, {"generator", "checker"}, {"size", {1024, 1024}}});
+        document["patterns"].push_back(
+            {{"id", "big-" + std::to_string(i)}, {"generator", "checker"}, {"size", {1024, 1024}}});
     }
     const ItemCatalogue catalogue = ItemCatalogue::Parse(document.dump());
     EXPECT_EQ(catalogue.patterns.size(), 8u);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <stdexcept>
 
 namespace vexmold {
 
@@ -52,7 +51,8 @@ struct MeshParts {
         const auto stride = static_cast<std::uint32_t>(columns + 1);
         for (int i = 0; i < rows; ++i) {
             for (int j = 0; j < columns; ++j) {
-                const std::uint32_t a = first + static_cast<std::uint32_t>(i) * stride + static_cast<std::uint32_t>(j);
+                const std::uint32_t a =
+                    first + static_cast<std::uint32_t>(i) * stride + static_cast<std::uint32_t>(j);
                 Quad(submesh, a, a + 1, a + stride + 1, a + stride);
             }
         }
@@ -69,7 +69,8 @@ struct MeshParts {
         }
         if (weight) weights.resize(positions.size(), *weight);
         for (int j = 0; j < segments; ++j) {
-            Triangle(submesh, middle, first + static_cast<std::uint32_t>(j), first + static_cast<std::uint32_t>(j) + 1);
+            Triangle(submesh, middle, first + static_cast<std::uint32_t>(j),
+                     first + static_cast<std::uint32_t>(j) + 1);
         }
     }
 };
@@ -83,7 +84,8 @@ void AddSphere(MeshParts& parts, const PartShape& s) {
             const float phi = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(s.segments);
             const Vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
             parts.Add(n * s.radius, n,
-                      {static_cast<float>(j) / static_cast<float>(s.segments), 1.0f - static_cast<float>(i) / static_cast<float>(rings)});
+                      {static_cast<float>(j) / static_cast<float>(s.segments),
+                       1.0f - static_cast<float>(i) / static_cast<float>(rings)});
         }
     }
     parts.Grid(s.material, first, rings, s.segments);
@@ -125,8 +127,8 @@ void AddCone(MeshParts& parts, const PartShape& s) {
     parts.Cap(s.material, first, s.segments, centre, turn * Vec3(0, 0, -1), nullptr);
     if (s.tipRadius > 1e-5f) {
         ConeFrame(s, 1.0f, centre, turn);
-        parts.Cap(s.material, first + static_cast<std::uint32_t>(rings * (s.segments + 1)), s.segments, centre,
-                  turn * Vec3(0, 0, 1), nullptr);
+        parts.Cap(s.material, first + static_cast<std::uint32_t>(rings * (s.segments + 1)), s.segments,
+                  centre, turn * Vec3(0, 0, 1), nullptr);
     }
 }
 
@@ -145,14 +147,16 @@ void AddFan(MeshParts& parts, const PartShape& s) {
             parts.Add(p, normal, {0.5f + 0.5f * p.x / s.radius, p.z / s.radius});
         }
         for (int i = 0; i < points; ++i) {
-            parts.Triangle(s.material, middle, first + static_cast<std::uint32_t>(i), first + static_cast<std::uint32_t>(i) + 1);
+            parts.Triangle(s.material, middle, first + static_cast<std::uint32_t>(i),
+                           first + static_cast<std::uint32_t>(i) + 1);
         }
     }
 }
 
 // Moves the vertices from `from` on into place; a mirroring scale turns the triangles from
 // `firstIndex` (per submesh) round, so that they still face outwards.
-void Place(MeshParts& parts, std::size_t from, const std::vector<std::size_t>& firstIndex, const PartShape& s) {
+void Place(MeshParts& parts, std::size_t from, const std::vector<std::size_t>& firstIndex,
+           const PartShape& s) {
     const Mat4 m = engine::TRS(s.position, engine::Euler(s.rotation), s.scale);
     const Mat3 linear(m);
     const float determinant = glm::determinant(linear);
@@ -160,7 +164,8 @@ void Place(MeshParts& parts, std::size_t from, const std::vector<std::size_t>& f
     if (determinant < 0.0f) {
         for (std::size_t sub = 0; sub < parts.submeshes.size(); ++sub) {
             auto& indices = parts.submeshes[sub];
-            for (std::size_t i = firstIndex[sub]; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+            for (std::size_t i = firstIndex[sub]; i + 2 < indices.size(); i += 3)
+                std::swap(indices[i + 1], indices[i + 2]);
         }
     }
     for (std::size_t v = from; v < parts.positions.size(); ++v) {
@@ -173,20 +178,23 @@ void Place(MeshParts& parts, std::size_t from, const std::vector<std::size_t>& f
 
 std::shared_ptr<engine::Mesh> ToMesh(MeshParts& parts, std::string name) {
     auto mesh = std::make_shared<engine::Mesh>(std::move(name));
-    if (parts.positions.size() > engine::Mesh::kMaxUInt16Index) mesh->SetIndexFormat(engine::IndexFormat::UInt32);
+    if (parts.positions.size() > engine::Mesh::kMaxUInt16Index)
+        mesh->SetIndexFormat(engine::IndexFormat::UInt32);
     mesh->SetVertices(std::move(parts.positions));
     mesh->SetNormals(std::move(parts.normals));
     mesh->SetUVs(0, std::move(parts.uvs));
     if (!parts.weights.empty()) mesh->SetBoneWeights(std::move(parts.weights));
     mesh->SetSubMeshCount(static_cast<int>(parts.submeshes.size()));
-    for (std::size_t s = 0; s < parts.submeshes.size(); ++s) mesh->SetTriangles(std::move(parts.submeshes[s]), static_cast<int>(s));
+    for (std::size_t s = 0; s < parts.submeshes.size(); ++s)
+        mesh->SetTriangles(std::move(parts.submeshes[s]), static_cast<int>(s));
     mesh->RecalculateBounds();
     return mesh;
 }
 
 void CheckShape(const PartShape& s, int submeshCount) {
-    const bool ok = s.segments >= PartShapeLimits::kMinSegments && s.segments <= PartShapeLimits::kMaxSegments &&
-                    s.rings >= 1 && s.rings <= PartShapeLimits::kMaxRings && s.blades >= 1 &&
+    const bool ok = s.segments >= PartShapeLimits::kMinSegments &&
+                    s.segments <= PartShapeLimits::kMaxSegments && s.rings >= 1 &&
+                    s.rings <= PartShapeLimits::kMaxRings && s.blades >= 1 &&
                     s.blades <= PartShapeLimits::kMaxBlades && s.material >= 0 && s.material < submeshCount &&
                     s.radius > 0.0f;
     if (!ok) throw std::invalid_argument("a part shape is outside its limits");
@@ -194,7 +202,8 @@ void CheckShape(const PartShape& s, int submeshCount) {
 
 }  // namespace
 
-std::shared_ptr<engine::Mesh> BuildShapeMesh(const std::vector<PartShape>& shapes, int submeshCount, std::string name) {
+std::shared_ptr<engine::Mesh> BuildShapeMesh(const std::vector<PartShape>& shapes, int submeshCount,
+                                             std::string name) {
     if (submeshCount < 1 || shapes.size() > static_cast<std::size_t>(PartShapeLimits::kMaxShapes)) {
         throw std::invalid_argument("a part mesh needs one to a few dozen shapes and at least one material");
     }
@@ -206,9 +215,15 @@ std::shared_ptr<engine::Mesh> BuildShapeMesh(const std::vector<PartShape>& shape
         std::vector<std::size_t> firstIndex;
         for (const auto& indices : parts.submeshes) firstIndex.push_back(indices.size());
         switch (shape.kind) {
-            case PartShapeKind::Sphere: AddSphere(parts, shape); break;
-            case PartShapeKind::Cone: AddCone(parts, shape); break;
-            case PartShapeKind::Fan: AddFan(parts, shape); break;
+            case PartShapeKind::Sphere:
+                AddSphere(parts, shape);
+                break;
+            case PartShapeKind::Cone:
+                AddCone(parts, shape);
+                break;
+            case PartShapeKind::Fan:
+                AddFan(parts, shape);
+                break;
         }
         Place(parts, from, firstIndex, shape);
     }
@@ -218,9 +233,10 @@ std::shared_ptr<engine::Mesh> BuildShapeMesh(const std::vector<PartShape>& shape
 std::string LimbBulgeShapeName(int bone) { return "bulge-" + std::to_string(bone); }
 
 std::shared_ptr<engine::Mesh> BuildLimbMesh(const LimbShape& limb, std::string name) {
-    if (limb.bones < 1 || limb.bones > PartShapeLimits::kMaxBones || limb.segments < PartShapeLimits::kMinSegments ||
-        limb.segments > PartShapeLimits::kMaxSegments || limb.ringsPerBone < 1 ||
-        limb.ringsPerBone > PartShapeLimits::kMaxRings || !(limb.boneLength > 0.0f) || !(limb.radius > 0.0f)) {
+    if (limb.bones < 1 || limb.bones > PartShapeLimits::kMaxBones ||
+        limb.segments < PartShapeLimits::kMinSegments || limb.segments > PartShapeLimits::kMaxSegments ||
+        limb.ringsPerBone < 1 || limb.ringsPerBone > PartShapeLimits::kMaxRings ||
+        !(limb.boneLength > 0.0f) || !(limb.radius > 0.0f)) {
         throw std::invalid_argument("a limb shape is outside its limits");
     }
     MeshParts parts;
@@ -262,8 +278,8 @@ std::shared_ptr<engine::Mesh> BuildLimbMesh(const LimbShape& limb, std::string n
     toLast.boneIndex0 = last;
     toFirst.weight0 = toLast.weight0 = 1.0f;
     parts.Cap(0, 0, limb.segments, Vec3(0.0f), Vec3(0, 0, -1), &toFirst);
-    parts.Cap(0, static_cast<std::uint32_t>(rings * (limb.segments + 1)), limb.segments, Vec3(0, 0, length), Vec3(0, 0, 1),
-              &toLast);
+    parts.Cap(0, static_cast<std::uint32_t>(rings * (limb.segments + 1)), limb.segments, Vec3(0, 0, length),
+              Vec3(0, 0, 1), &toLast);
 
     // Positions before the mesh takes them, for the bulge shapes.
     const std::vector<Vec3> positions = parts.positions;
@@ -297,13 +313,15 @@ std::string_view StretchShapeName(int axis, bool positive) {
 }
 
 void AddStretchShapes(engine::Mesh& mesh, Transformation transformations) {
-    const Transformation axes[3] = {Transformation::StretchX, Transformation::StretchY, Transformation::StretchZ};
+    const Transformation axes[3] = {Transformation::StretchX, Transformation::StretchY,
+                                    Transformation::StretchZ};
     for (int axis = 0; axis < 3; ++axis) {
         if (!HasFlags(transformations, axes[axis])) continue;
         for (bool positive : {false, true}) {
             const float factor = positive ? 1.0f : -0.5f;
             std::vector<Vec3> deltas(mesh.Vertices().size(), Vec3(0.0f));
-            for (std::size_t v = 0; v < deltas.size(); ++v) deltas[v][axis] = mesh.Vertices()[v][axis] * factor;
+            for (std::size_t v = 0; v < deltas.size(); ++v)
+                deltas[v][axis] = mesh.Vertices()[v][axis] * factor;
             mesh.AddBlendShapeFrame(StretchShapeName(axis, positive), 100.0f, std::move(deltas));
         }
     }

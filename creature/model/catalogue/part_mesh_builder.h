@@ -21,15 +21,15 @@ enum class PartShapeKind { Sphere, Cone, Fan };
 struct PartShape {
     PartShapeKind kind = PartShapeKind::Sphere;
     float radius = 0.1f;
-    float length = 0.2f;     // cone
-    float tipRadius = 0.0f;  // cone: equal to `radius` makes a tube
-    float bend = 0.0f;       // cone: degrees the axis turns towards +y over the length
-    int segments = 12;       // around the axis (sphere, cone)
-    int rings = 6;           // along the axis (sphere, cone)
-    float spread = 90.0f;    // fan: opening angle in degrees
-    int blades = 5;          // fan
-    float scallop = 0.3f;    // fan: how deep the edge dips between blades, 0..1
-    float thickness = 0.01f; // fan
+    float length = 0.2f;      // cone
+    float tipRadius = 0.0f;   // cone: equal to `radius` makes a tube
+    float bend = 0.0f;        // cone: degrees the axis turns towards +y over the length
+    int segments = 12;        // around the axis (sphere, cone)
+    int rings = 6;            // along the axis (sphere, cone)
+    float spread = 90.0f;     // fan: opening angle in degrees
+    int blades = 5;           // fan
+    float scallop = 0.3f;     // fan: how deep the edge dips between blades, 0..1
+    float thickness = 0.01f;  // fan
     engine::Vec3 position{0.0f};
     engine::Vec3 rotation{0.0f};  // Euler degrees
     engine::Vec3 scale{1.0f};
@@ -56,7 +56,8 @@ struct PartShapeLimits {
 };
 
 // The shapes as one mesh with `submeshCount` submeshes (a shape's `material` picks its submesh).
-std::shared_ptr<engine::Mesh> BuildShapeMesh(const std::vector<PartShape>& shapes, int submeshCount, std::string name);
+std::shared_ptr<engine::Mesh> BuildShapeMesh(const std::vector<PartShape>& shapes, int submeshCount,
+                                             std::string name);
 
 // A tube over a chain of `bones` bones along +z, bone i starting at z = i * boneLength, each vertex
 // weighted to at most two neighbouring bones. Blend shape i bulges bone i (LimbBulgeShapeName).

@@ -1,8 +1,9 @@
+#include "creature/model/catalogue/part_mesh_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "creature/model/catalogue/part_mesh_builder.h"
 #include "creature/model/catalogue/part_template_builder.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/runtime/runtime.h"
@@ -23,7 +24,8 @@ void ExpectConsistentFaces(const engine::Mesh& mesh) {
         const auto& t = mesh.GetTriangles(s);
         for (std::size_t i = 0; i < t.size(); i += 3) {
             const Vec3 face = glm::cross(p[t[i + 1]] - p[t[i]], p[t[i + 2]] - p[t[i]]);
-            EXPECT_GT(glm::dot(face, n[t[i]] + n[t[i + 1]] + n[t[i + 2]]), 0.0f) << mesh.Name() << " triangle " << i / 3;
+            EXPECT_GT(glm::dot(face, n[t[i]] + n[t[i + 1]] + n[t[i + 2]]), 0.0f)
+                << mesh.Name() << " triangle " << i / 3;
         }
     }
 }
@@ -82,9 +84,9 @@ TEST(PartMeshBuilderTest, StretchShapesDoubleOrHalveTheirAxis) {
         for (const Vec3& p : positions) top = std::max(top, p[axis]);
         return top;
     };
-    EXPECT_NEAR(extentAfter(3, 2), 0.4f, 1e-5f);   // z from 0.2 to 0.4
-    EXPECT_NEAR(extentAfter(2, 2), 0.1f, 1e-5f);   // z from 0.2 to 0.1
-    EXPECT_NEAR(extentAfter(1, 0), 0.2f, 1e-5f);   // x from 0.1 to 0.2
+    EXPECT_NEAR(extentAfter(3, 2), 0.4f, 1e-5f);  // z from 0.2 to 0.4
+    EXPECT_NEAR(extentAfter(2, 2), 0.1f, 1e-5f);  // z from 0.2 to 0.1
+    EXPECT_NEAR(extentAfter(1, 0), 0.2f, 1e-5f);  // x from 0.1 to 0.2
 }
 
 TEST(PartMeshBuilderTest, LimbSkinsToItsBoneChain) {
@@ -106,7 +108,8 @@ TEST(PartMeshBuilderTest, LimbSkinsToItsBoneChain) {
     engine::Runtime runtime;
     engine::Runtime::Scope scope(runtime);
     const auto templates = MakePartTemplates("arm", mesh, {std::make_shared<engine::Material>()}, limb);
-    engine::GameObject* arm = engine::Instantiate(*templates.constructible, {5, 0, 0}, engine::QuatIdentity());
+    engine::GameObject* arm =
+        engine::Instantiate(*templates.constructible, {5, 0, 0}, engine::QuatIdentity());
     auto* renderer = arm->GetComponentInChildren<engine::SkinnedMeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     ASSERT_EQ(renderer->Bones().size(), 3u);
@@ -117,7 +120,8 @@ TEST(PartMeshBuilderTest, LimbSkinsToItsBoneChain) {
 
     engine::Mesh baked;
     renderer->BakeMesh(baked);  // at the bind pose: the mesh itself
-    for (int v = 0; v < mesh->VertexCount(); ++v) EXPECT_NEAR(glm::distance(baked.Vertices()[v], mesh->Vertices()[v]), 0.0f, 1e-5f);
+    for (int v = 0; v < mesh->VertexCount(); ++v)
+        EXPECT_NEAR(glm::distance(baked.Vertices()[v], mesh->Vertices()[v]), 0.0f, 1e-5f);
 
     renderer->Bones()[1]->SetLocalRotation(engine::Euler(-90, 0, 0));  // bend the elbow up
     renderer->BakeMesh(baked);

@@ -30,7 +30,9 @@ BodyPartTemplates MakePartTemplates(const std::string& id, std::shared_ptr<engin
             bones.emplace_back(bone);
             parent = bone;
         }
-        engine::GameObject::Create(kLimbTipName, parent)->GetTransform()->SetLocalPosition({0.0f, 0.0f, limb->boneLength});
+        engine::GameObject::Create(kLimbTipName, parent)
+            ->GetTransform()
+            ->SetLocalPosition({0.0f, 0.0f, limb->boneLength});
         renderer->SetRootBone(bones.front().Get());
         renderer->SetBones(std::move(bones));
     };

@@ -65,7 +65,9 @@ float ValueNoise(float u, float v, int cells, std::uint32_t seed) {
     const float fx = Smooth(x - static_cast<float>(x0));
     const float fy = Smooth(y - static_cast<float>(y0));
     auto at = [&](int i, int j) {
-        const auto wrap = [cells](int k) { return static_cast<std::uint32_t>(((k % cells) + cells) % cells); };
+        const auto wrap = [cells](int k) {
+            return static_cast<std::uint32_t>(((k % cells) + cells) % cells);
+        };
         return Hash01(wrap(i), wrap(j), seed);
     };
     const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
@@ -97,9 +99,10 @@ std::optional<PatternGeneratorKind> ParsePatternGenerator(std::string_view name)
 
 std::shared_ptr<engine::Texture2D> GeneratePattern(const PatternParameters& p, std::string name) {
     const bool ok = p.width >= PatternLimits::kMinSize && p.width <= PatternLimits::kMaxSize &&
-                    p.height >= PatternLimits::kMinSize && p.height <= PatternLimits::kMaxSize && p.count >= 1 &&
-                    p.count <= PatternLimits::kMaxCount && p.octaves >= 1 && p.octaves <= PatternLimits::kMaxOctaves &&
-                    std::isfinite(p.coverage) && std::isfinite(p.angle) && std::isfinite(p.amplitude);
+                    p.height >= PatternLimits::kMinSize && p.height <= PatternLimits::kMaxSize &&
+                    p.count >= 1 && p.count <= PatternLimits::kMaxCount && p.octaves >= 1 &&
+                    p.octaves <= PatternLimits::kMaxOctaves && std::isfinite(p.coverage) &&
+                    std::isfinite(p.angle) && std::isfinite(p.amplitude);
     if (!ok) throw std::invalid_argument("pattern parameters are outside their limits");
 
     auto texture = std::make_shared<engine::Texture2D>(p.width, p.height, std::move(name));
@@ -114,7 +117,8 @@ std::shared_ptr<engine::Texture2D> GeneratePattern(const PatternParameters& p, s
         const float size = 0.5f * coverage / std::sqrt(static_cast<float>(p.count));
         for (int i = 0; i < p.count; ++i) {
             const auto n = static_cast<std::uint32_t>(i);
-            spots.push_back({Hash01(n, 1, p.seed), Hash01(n, 2, p.seed), size * (0.6f + 0.4f * Hash01(n, 3, p.seed))});
+            spots.push_back(
+                {Hash01(n, 1, p.seed), Hash01(n, 2, p.seed), size * (0.6f + 0.4f * Hash01(n, 3, p.seed))});
         }
     }
 
@@ -135,9 +139,11 @@ std::shared_ptr<engine::Texture2D> GeneratePattern(const PatternParameters& p, s
                     break;
                 }
                 case PatternGeneratorKind::Waves: {
-                    const float across = -std::round(std::sin(p.angle * kPi / 180.0f)) * u + std::round(std::cos(p.angle * kPi / 180.0f)) * v;
+                    const float across = -std::round(std::sin(p.angle * kPi / 180.0f)) * u +
+                                         std::round(std::cos(p.angle * kPi / 180.0f)) * v;
                     const float t = k[0] * u + k[1] * v + p.amplitude * std::sin(2.0f * kPi * 2.0f * across);
-                    m = Band(t, coverage, (std::abs(k[0]) + std::abs(k[1])) * pixel * (1.0f + std::abs(p.amplitude)));
+                    m = Band(t, coverage,
+                             (std::abs(k[0]) + std::abs(k[1])) * pixel * (1.0f + std::abs(p.amplitude)));
                     break;
                 }
                 case PatternGeneratorKind::Checker: {
@@ -148,7 +154,8 @@ std::shared_ptr<engine::Texture2D> GeneratePattern(const PatternParameters& p, s
                 }
                 case PatternGeneratorKind::Rings: {
                     const float d = TileDistance(u - 0.5f, v - 0.5f);
-                    m = Band(d * static_cast<float>(p.count) * 2.0f, coverage, pixel * static_cast<float>(p.count) * 2.0f);
+                    m = Band(d * static_cast<float>(p.count) * 2.0f, coverage,
+                             pixel * static_cast<float>(p.count) * 2.0f);
                     break;
                 }
                 case PatternGeneratorKind::Dots: {
@@ -159,7 +166,8 @@ std::shared_ptr<engine::Texture2D> GeneratePattern(const PatternParameters& p, s
                     break;
                 }
                 case PatternGeneratorKind::Spots: {
-                    for (const Spot& s : spots) m = std::max(m, Disc(TileDistance(u - s.u, v - s.v), s.radius, pixel));
+                    for (const Spot& s : spots)
+                        m = std::max(m, Disc(TileDistance(u - s.u, v - s.v), s.radius, pixel));
                     break;
                 }
                 case PatternGeneratorKind::Scales: {

@@ -1,8 +1,8 @@
+#include "creature/model/catalogue/pattern_generator.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "creature/model/catalogue/pattern_generator.h"
 
 namespace vexmold {
 namespace {
@@ -11,7 +11,8 @@ int Difference(const engine::Texture2D& t, int x0, int y0, int x1, int y1) {
     int sum = 0;
     const auto& data = t.RawData();
     for (int c = 0; c < 4; ++c) {
-        sum += std::abs(int(data[(std::size_t(y0) * t.Width() + x0) * 4 + c]) - int(data[(std::size_t(y1) * t.Width() + x1) * 4 + c]));
+        sum += std::abs(int(data[(std::size_t(y0) * t.Width() + x0) * 4 + c]) -
+                        int(data[(std::size_t(y1) * t.Width() + x1) * 4 + c]));
     }
     return sum;
 }
@@ -36,7 +37,8 @@ void ExpectTiles(const engine::Texture2D& t) {
 }
 
 TEST(PatternGeneratorTest, EveryGeneratorMakesATilingImageOfTheDeclaredSize) {
-    const char* names[] = {"stripes", "spots", "scales", "gradient", "checker", "rings", "waves", "noise", "dots"};
+    const char* names[] = {"stripes", "spots", "scales", "gradient", "checker",
+                           "rings",   "waves", "noise",  "dots"};
     for (const char* name : names) {
         PatternParameters p;
         p.generator = *ParsePatternGenerator(name);
