@@ -33,7 +33,6 @@ public:
 
     // Four bytes per pixel (r, g, b, a), row after row from the bottom row.
     const std::vector<std::uint8_t>& RawData() const { return pixels_; }
-    std::vector<std::uint8_t>& MutableRawData() { return pixels_; }
 
     // One 8-bit channel from a 0..1 value: clamped, times 255 in single precision, rounded half to even.
     static std::uint8_t ToByte(float value);
