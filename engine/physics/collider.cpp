@@ -25,6 +25,7 @@ bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 }  // namespace
 
+Collider::Collider() = default;
 Collider::~Collider() = default;
 
 void Collider::SetEnabled(bool enabled) {
@@ -69,7 +70,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
     return nullptr;
 }
 
-bool Collider::IsInWorld() const { return state_ && state_->registered && state_->shape != nullptr; }
+bool Collider::IsInWorld() const { return state_ && state_->registered && HasShape(); }
 
 void Collider::ShapeChanged() {
     if (!state_ || !state_->registered) return;

@@ -37,13 +37,15 @@ public:
     bool IsInWorld() const;
 
 protected:
-    Collider() = default;
+    Collider();
     // The shape at the given world scale, centred on the collider's centre; null when the
     // collider has nothing to collide with (an empty mesh). `dynamicBody` asks for a shape a
     // moving body can use.
     virtual std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool dynamicBody) const = 0;
     // The shape's centre in the object's local space.
     virtual Vec3 LocalCenter() const { return Vec3(0.0f); }
+    // Whether BuildShape would give a shape.
+    virtual bool HasShape() const { return true; }
     // Size or kind changed: rebuild the shape before the next step or query.
     void ShapeChanged();
 

@@ -29,6 +29,7 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vec3& scale, bool dynamicBody) const override;
+    bool HasShape() const override { return mesh_ && !mesh_->indices.empty(); }
 
 private:
     std::shared_ptr<const CollisionMesh> mesh_;
