@@ -195,7 +195,7 @@ void PhysicsWorld::Register(Collider* collider) {
     state.layer = collider->GetGameObject()->Layer();
     state.owner = ProxyOwner{collider, nullptr};
     colliders_.push_back(collider);
-    structureDirty_ = true;
+    structureDirty_ = pendingChanges_ = true;
 }
 
 void PhysicsWorld::Unregister(Collider* collider) {
@@ -221,7 +221,7 @@ void PhysicsWorld::Unregister(Collider* collider) {
     state.shapeData.reset();
     state.shapeDirty = true;
     std::erase(colliders_, collider);
-    structureDirty_ = true;
+    structureDirty_ = pendingChanges_ = true;
 }
 
 void PhysicsWorld::Register(Rigidbody* rigidbody) {
@@ -250,7 +250,7 @@ void PhysicsWorld::Register(Rigidbody* rigidbody) {
     state.dirty = true;
     state.hasTarget = false;
     bodies_.push_back(rigidbody);
-    structureDirty_ = true;
+    structureDirty_ = pendingChanges_ = true;
 }
 
 void PhysicsWorld::Unregister(Rigidbody* rigidbody) {
@@ -276,7 +276,7 @@ void PhysicsWorld::Unregister(Rigidbody* rigidbody) {
     state.colliders.clear();
     state.registered = false;
     std::erase(bodies_, rigidbody);
-    structureDirty_ = true;
+    structureDirty_ = pendingChanges_ = true;
 }
 
 void PhysicsWorld::Register(HingeJoint* joint) {
@@ -295,12 +295,12 @@ void PhysicsWorld::Unregister(HingeJoint* joint) {
 }
 
 void PhysicsWorld::MarkBodyDirty(Rigidbody* body) {
-    if (body && body->state_ && body->state_->registered) body->state_->dirty = true;
+    if (body && body->state_ && body->state_->registered) body->state_->dirty = pendingChanges_ = true;
 }
 
 void PhysicsWorld::ColliderShapeChanged(Collider* collider) {
     if (!collider->state_ || !collider->state_->registered) return;
-    collider->state_->shapeDirty = true;
+    collider->state_->shapeDirty = pendingChanges_ = true;
 }
 
 void PhysicsWorld::JointChanged(HingeJoint* joint) {
@@ -745,11 +745,14 @@ void PhysicsWorld::Sync(bool transforms) {
         JointState& state = StateOf(*joint);
         if (state.dirty) BuildJoint(joint);
     }
+    pendingChanges_ = false;
 }
 
 void PhysicsWorld::SyncTransforms() { Sync(true); }
 
-void PhysicsWorld::QuerySync() { Sync(autoSyncTransforms_); }
+void PhysicsWorld::QuerySync() {
+    if (autoSyncTransforms_ || pendingChanges_) Sync(autoSyncTransforms_);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Stepping

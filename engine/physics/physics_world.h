@@ -108,10 +108,10 @@ private:
     void Unregister(Rigidbody* body);
     void Register(HingeJoint* joint);
     void Unregister(HingeJoint* joint);
-    void MarkStructureDirty() { structureDirty_ = true; }
+    void MarkStructureDirty() { structureDirty_ = pendingChanges_ = true; }
     void MarkBodyDirty(Rigidbody* body);
     void ColliderShapeChanged(Collider* collider);
-    void FilterChanged() { filterDirty_ = true; }
+    void FilterChanged() { filterDirty_ = pendingChanges_ = true; }
     void BodySettingsChanged(Rigidbody* body);
     void JointChanged(HingeJoint* joint);
 
@@ -157,6 +157,8 @@ private:
     std::uint64_t nextSerial_ = 0;
     bool structureDirty_ = false;
     bool filterDirty_ = false;
+    // Something changed that a query must see before it runs.
+    bool pendingChanges_ = false;
     std::map<PairKey, PairState> pairs_;
 };
 
