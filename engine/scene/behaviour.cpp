@@ -49,6 +49,7 @@ void Behaviour::RunEnable() {
 void Behaviour::RunDisable() {
     if (!enableCalled_) return;
     enableCalled_ = false;
+    ++disableCount_;
     OnDisable();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/scene/game_object.h"
 
@@ -16,6 +17,9 @@ public:
     // Enabled, on an object active in the hierarchy, and not being destroyed.
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
+    // How many times OnDisable has run: work bound to one enabled period (routines) compares it
+    // to tell that period from a later one.
+    std::uint32_t DisableCount() const { return disableCount_; }
 
 protected:
     virtual void Awake() {}
@@ -43,6 +47,7 @@ private:
     bool enableCalled_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    std::uint32_t disableCount_ = 0;
     std::size_t registryIndex_ = static_cast<std::size_t>(-1);
 };
 

@@ -1,0 +1,71 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
+
+namespace engine {
+
+void AudioSource::SetClip(AudioClipPtr clip) {
+    if (clip == clip_) return;
+    Stop();
+    clip_ = std::move(clip);
+}
+
+void AudioSource::SetVolume(float volume) { volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+void AudioSource::SetPitch(float pitch) {
+    Rebase();
+    pitch_ = std::isfinite(pitch) ? pitch : 1.0f;
+}
+
+void AudioSource::SetLoop(bool loop) {
+    Rebase();
+    // Turning looping off lets the current pass of the clip finish.
+    if (playing_ && loop_ && !loop && clip_->Length() > 0.0f) {
+        playedAtMark_ = std::fmod(playedAtMark_, static_cast<double>(clip_->Length()));
+    }
+    loop_ = loop;
+}
+
+void AudioSource::Play() {
+    if (!clip_) {
+        Log::Warning("Audio source '{}' has no clip to play", Name());
+        return;
+    }
+    if (!IsActiveAndEnabled()) {
+        Log::Warning("Audio source '{}' cannot play while disabled or inactive", Name());
+        return;
+    }
+    playing_ = true;
+    playedAtMark_ = 0.0;
+    markTime_ = Now();
+}
+
+void AudioSource::Stop() {
+    playing_ = false;
+    playedAtMark_ = 0.0;
+}
+
+bool AudioSource::IsPlaying() const { return playing_ && (loop_ || Played() < clip_->Length()); }
+
+float AudioSource::PlaybackTime() const {
+    if (!playing_ || clip_->Length() <= 0.0f) return 0.0f;
+    const double played = Played();
+    if (loop_) return static_cast<float>(std::fmod(played, static_cast<double>(clip_->Length())));
+    return static_cast<float>(std::min(played, static_cast<double>(clip_->Length())));
+}
+
+double AudioSource::Now() const { return GetRuntime().GetTime().UnscaledTime(); }
+
+double AudioSource::Played() const { return playedAtMark_ + (Now() - markTime_) * std::fabs(pitch_); }
+
+void AudioSource::Rebase() {
+    if (!playing_) return;
+    playedAtMark_ = Played();
+    markTime_ = Now();
+}
+
+}  // namespace engine
