@@ -85,7 +85,9 @@ public:
     float PlaybackTime() const;
 
 protected:
-    void Awake() override {
+    void OnEnable() override {
+        if (createdPlay_) return;
+        createdPlay_ = true;
         if (playOnAwake_ && clip_) Play();
     }
     void OnDisable() override { Stop(); }
@@ -110,6 +112,7 @@ private:
     bool bypassListenerEffects_ = false;
     bool bypassReverbZones_ = false;
     bool playOnAwake_ = true;
+    bool createdPlay_ = false;  // the play-when-created moment has passed
     int priority_ = 128;
     float panStereo_ = 0.0f;
     float spatialBlend_ = 0.0f;
