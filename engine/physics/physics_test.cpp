@@ -435,6 +435,29 @@ TEST_F(PhysicsTest, ChildCollidersOnOtherLayersJoinTheBodyAndFilterOnTheirOwn) {
     EXPECT_EQ(hit->GetRigidbody(), body->GetComponent<Rigidbody>());
 }
 
+// Destroys the other side at its first contact.
+class Eater : public Behaviour, public ICollisionHandler {
+public:
+    void OnCollisionEnter(const Collision& c) override { DestroyImmediate(c.GetGameObject()); }
+    void OnTriggerEnter(Collider& other) override { DestroyImmediate(other.GetGameObject()); }
+};
+
+TEST_F(PhysicsTest, HandlersMayDestroyWhatTheyTouch) {
+    GameObject* ground = Ground();
+    ground->AddComponent<Eater>();
+    ground->AddComponent<ContactRecorder>();  // comes after the eater: hears nothing of the eaten
+    GameObject* zone = StaticBox({5.0f, 1.0f, 0.0f}, 0, true);
+    zone->AddComponent<Eater>();
+    GameObject* fallen = Body<BoxCollider>({0.0f, 1.0f, 0.0f});
+    Ref<GameObject> fallenRef(fallen);
+    Ref<GameObject> diver(Body<SphereCollider>({5.0f, 3.0f, 0.0f}));
+    Seconds(1.0f);
+    EXPECT_FALSE(fallenRef);
+    EXPECT_FALSE(diver);
+    EXPECT_EQ(ground->GetComponent<ContactRecorder>()->collisionEnter, 0);
+    EXPECT_EQ(World().BodyCount(), 0);
+}
+
 TEST_F(PhysicsTest, DestroyingBodiesAndCollidersMidContactIsSafe) {
     Ground();
     std::vector<GameObject*> bodies;

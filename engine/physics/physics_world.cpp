@@ -890,7 +890,11 @@ void Deliver(Phase phase, bool trigger, Collider& self, Collider& other, const s
         const Vec3 at = contacts.empty() ? self.GetTransform()->Position() : sumPoint / float(contacts.size());
         collision.relativeVelocity = VelocityAt(otherBody, at) - VelocityAt(selfBody, at);
     }
+    const Ref<Collider> selfRef(&self);
+    const Ref<Collider> otherRef(&other);
     for (const auto& ref : handlers) {
+        // A handler may have destroyed either collider: the rest hear nothing more of the pair.
+        if (!selfRef || !otherRef) return;
         Component* component = ref.Get();
         if (!component || component->IsPendingDestroy()) continue;
         if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && !behaviour->IsActiveAndEnabled()) {
