@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,19 +71,19 @@ protected:
 TEST_F(PhysicsTest, DroppedShapesComeToRestOnTheGround) {
     struct Case {
         const char* name;
-        GameObject* (PhysicsTest::*make)(const Vec3&, const char*);
+        std::function<GameObject*(const Vec3&)> make;
         float restingHeight;
     };
     const Case cases[] = {
-        {"box", &PhysicsTest::Body<BoxCollider>, 0.5f},
-        {"sphere", &PhysicsTest::Body<SphereCollider>, 0.5f},
-        {"capsule", &PhysicsTest::Body<CapsuleCollider>, 1.0f},
+        {"box", [this](const Vec3& p) { return Body<BoxCollider>(p); }, 0.5f},
+        {"sphere", [this](const Vec3& p) { return Body<SphereCollider>(p); }, 0.5f},
+        {"capsule", [this](const Vec3& p) { return Body<CapsuleCollider>(p); }, 1.0f},
     };
     Ground();
     std::vector<GameObject*> bodies;
     float x = -6.0f;
     for (const Case& c : cases) {
-        bodies.push_back((this->*c.make)({x, 3.0f, 0.0f}, c.name));
+        bodies.push_back(c.make({x, 3.0f, 0.0f}));
         x += 6.0f;
     }
     Seconds(4.0f);

@@ -49,6 +49,8 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 // The waits that are over as soon as their condition holds.
 bool ConditionMet(WaitInstruction& wait) {
