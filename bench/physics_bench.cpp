@@ -99,24 +99,40 @@ struct RawScene {
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 };
 
-void BM_StepWrapper(benchmark::State& state) {
-    WrapperScene scene;
-    for (auto _ : state) scene.world.Simulate(kStep);
+// Each iteration steps the same window (steps 100 to 199 after the drop) of a fresh scene, so
+// both sides time the same work however many iterations they run.
+constexpr int kWindow = 100;
+
+template <class Scene, class StepFn>
+void StepWindow(benchmark::State& state, StepFn step) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Scene>();
+        state.ResumeTiming();
+        for (int i = 0; i < kWindow; ++i) step(*scene);
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["seconds_per_step"] = benchmark::Counter(
+        static_cast<double>(kWindow), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_StepWrapper)->Unit(benchmark::kMicrosecond);
+
+void BM_StepWrapper(benchmark::State& state) {
+    StepWindow<WrapperScene>(state, [](WrapperScene& scene) { scene.world.Simulate(kStep); });
+}
+BENCHMARK(BM_StepWrapper)->Unit(benchmark::kMillisecond);
 
 void BM_StepRawBullet(benchmark::State& state) {
-    RawScene scene;
-    for (auto _ : state) scene.world.stepSimulation(kStep, 0, kStep);
+    StepWindow<RawScene>(state, [](RawScene& scene) { scene.world.stepSimulation(kStep, 0, kStep); });
 }
-BENCHMARK(BM_StepRawBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepRawBullet)->Unit(benchmark::kMillisecond);
 
-// A whole frame of the runtime at the fixed rate, for comparison with the bare step.
+// Whole frames of the runtime at the fixed rate, for comparison with the bare step.
 void BM_FrameWrapper(benchmark::State& state) {
-    WrapperScene scene;
-    for (auto _ : state) scene.runtime.Tick(kStep);
+    StepWindow<WrapperScene>(state, [](WrapperScene& scene) { scene.runtime.Tick(kStep); });
 }
-BENCHMARK(BM_FrameWrapper)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWrapper)->Unit(benchmark::kMillisecond);
 
 void BM_RaycastWrapper(benchmark::State& state) {
     WrapperScene scene;
