@@ -855,24 +855,42 @@ struct PendingCall {
     std::vector<RawContact> contacts;
 };
 
-// The objects that hear of a collider's contacts: its own and its body's, once each.
-std::vector<Ref<Component>> HandlersFor(Collider& collider) {
-    std::vector<Ref<Component>> handlers;
+// The components that hear of a collider's contacts: on its own object and its body's, once each.
+const std::vector<Ref<Component>>& HandlersFor(Collider& collider) {
+    ColliderState& state = StateOf(collider);
     GameObject* own = collider.GetGameObject();
     Rigidbody* body = collider.AttachedRigidbody();
     GameObject* bodyObject = body ? body->GetGameObject() : nullptr;
-    for (GameObject* target : {own, bodyObject == own ? nullptr : bodyObject}) {
+    if (bodyObject == own) bodyObject = nullptr;
+    // Cheap to compare, dear to pick (a cross cast per component): pick only when they change.
+    std::size_t index = 0;
+    bool same = true;
+    for (GameObject* target : {own, bodyObject}) {
         if (!target) continue;
         for (const auto& component : target->Components()) {
-            if (dynamic_cast<ICollisionHandler*>(component.get())) handlers.emplace_back(component.get());
+            if (index >= state.seenComponents.size() || state.seenComponents[index] != component->InstanceId()) {
+                same = false;
+            }
+            ++index;
         }
     }
-    return handlers;
+    if (same && index == state.seenComponents.size()) return state.handlers;
+    state.seenComponents.clear();
+    state.handlers.clear();
+    for (GameObject* target : {own, bodyObject}) {
+        if (!target) continue;
+        for (const auto& component : target->Components()) {
+            state.seenComponents.push_back(component->InstanceId());
+            if (dynamic_cast<ICollisionHandler*>(component.get())) state.handlers.emplace_back(component.get());
+        }
+    }
+    return state.handlers;
 }
 
 void Deliver(Phase phase, bool trigger, Collider& self, Collider& other, const std::vector<RawContact>& contacts,
              bool selfIsA) {
-    const auto handlers = HandlersFor(self);
+    // A copy: handlers may add or remove components while they run.
+    const std::vector<Ref<Component>> handlers = HandlersFor(self);
     if (handlers.empty()) return;
     Collision collision;
     if (!trigger) {
