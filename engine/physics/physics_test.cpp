@@ -194,6 +194,21 @@ TEST_F(PhysicsTest, RaycastFollowsTheLayerMaskAndSkipsTriggersUnlessAsked) {
     EXPECT_EQ(picked->collider->GetGameObject(), target);
 }
 
+TEST_F(PhysicsTest, QueriesSeeMovedCollidersAfterASyncOrAStep) {
+    GameObject* box = StaticBox({0.0f, 0.0f, 5.0f}, 0);
+    const Ray ray({0.0f, 0.0f, 0.0f}, axis::Forward);
+    ASSERT_NEAR(World().Raycast(ray)->distance, 4.5f, 1e-4f) << "a new collider is seen at once";
+    box->GetTransform()->SetPosition({0.0f, 0.0f, 8.0f});
+    EXPECT_NEAR(World().Raycast(ray)->distance, 4.5f, 1e-4f) << "not yet synced";
+    World().SyncTransforms();
+    EXPECT_NEAR(World().Raycast(ray)->distance, 7.5f, 1e-4f);
+    World().SetAutoSyncTransforms(true);
+    box->GetTransform()->SetPosition({0.0f, 0.0f, 3.0f});
+    EXPECT_NEAR(World().Raycast(ray)->distance, 2.5f, 1e-4f);
+    box->GetComponent<BoxCollider>()->SetSize(Vec3(3.0f));
+    EXPECT_NEAR(World().Raycast(ray)->distance, 1.5f, 1e-4f) << "a resized collider is seen at once";
+}
+
 TEST_F(PhysicsTest, RaycastRejectsBadInputWithoutHitting) {
     StaticBox({0.0f, 0.0f, 2.0f}, 0);
     const float nan = std::numeric_limits<float>::quiet_NaN();
