@@ -74,6 +74,35 @@ Vec3 VelocityAt(const BodyState* body, const Vec3& point) {
     return body->stepLinearVelocity + glm::cross(body->stepAngularVelocity, point - body->currentPosition);
 }
 
+struct RawContact {
+    Vec3 point;
+    Vec3 normal;  // from b towards a
+    float separation;
+    float impulse;
+};
+
+// One touching point of a pair, as found in Bullet's manifolds.
+struct Touch {
+    std::uint64_t keyA;
+    std::uint64_t keyB;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    bool hasContact;
+    RawContact contact;
+};
+
+enum class Phase { Enter, Stay, Exit };
+
+struct PendingCall {
+    Phase phase;
+    bool trigger;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    std::size_t firstContact;
+    std::size_t contactCount;
+};
+
 }  // namespace
 
 // The Bullet world and the broadphase filter that asks us whether two objects meet.
@@ -98,6 +127,11 @@ struct WorldInternals {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     Filter filter;
+    // Reused from step to step, so that contact calls do not allocate once warmed up.
+    std::vector<Touch> touches;
+    std::vector<RawContact> contacts;
+    std::vector<PendingCall> calls;
+    std::vector<PhysicsWorld::PairState> nextPairs;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -831,30 +865,6 @@ void PhysicsWorld::ApplyInterpolation() {
 
 namespace {
 
-struct RawContact {
-    Vec3 point;
-    Vec3 normal;  // from b towards a
-    float separation;
-    float impulse;
-};
-
-struct CurrentPair {
-    Collider* a = nullptr;
-    Collider* b = nullptr;
-    bool trigger = false;
-    std::vector<RawContact> contacts;
-};
-
-enum class Phase { Enter, Stay, Exit };
-
-struct PendingCall {
-    Phase phase;
-    bool trigger;
-    Ref<Collider> a;
-    Ref<Collider> b;
-    std::vector<RawContact> contacts;
-};
-
 // The components that hear of a collider's contacts: on its own object and its body's, once each.
 const std::vector<Ref<Component>>& HandlersFor(Collider& collider) {
     ColliderState& state = StateOf(collider);
@@ -887,7 +897,7 @@ const std::vector<Ref<Component>>& HandlersFor(Collider& collider) {
     return state.handlers;
 }
 
-void Deliver(Phase phase, bool trigger, Collider& self, Collider& other, const std::vector<RawContact>& contacts,
+void Deliver(Phase phase, bool trigger, Collider& self, Collider& other, std::span<const RawContact> contacts,
              bool selfIsA) {
     // A copy: handlers may add or remove components while they run.
     const std::vector<Ref<Component>> handlers = HandlersFor(self);
@@ -938,7 +948,16 @@ void Deliver(Phase phase, bool trigger, Collider& self, Collider& other, const s
 }  // namespace
 
 void PhysicsWorld::DispatchContacts() {
-    std::map<PairKey, CurrentPair> current;
+    // Taken out for the duration: a handler may step the world again.
+    std::vector<Touch> touches = std::move(bt_->touches);
+    std::vector<RawContact> contacts = std::move(bt_->contacts);
+    std::vector<PendingCall> calls = std::move(bt_->calls);
+    std::vector<PairState> current = std::move(bt_->nextPairs);
+    touches.clear();
+    contacts.clear();
+    calls.clear();
+    current.clear();
+
     btCollisionDispatcher& dispatcher = bt_->dispatcher;
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
@@ -947,6 +966,38 @@ void PhysicsWorld::DispatchContacts() {
         if (count == 0) continue;
         const ProxyOwner* owner0 = OwnerOf(manifold->getBody0());
         const ProxyOwner* owner1 = OwnerOf(manifold->getBody1());
+        const auto isCompound = [](const ProxyOwner* owner) {
+            return owner && owner->body && StateOf(*owner->body).compound != nullptr;
+        };
+        if (!isCompound(owner0) && !isCompound(owner1)) {
+            // One collider on each side: the pair is known before the points.
+            Collider* c0 = ResolveCollider(owner0, -1, false);
+            Collider* c1 = ResolveCollider(owner1, -1, false);
+            if (!c0 || !c1 || !ShouldCollide(*c0, *c1)) continue;
+            const bool trigger = c0->IsTrigger() || c1->IsTrigger();
+            const bool swap = StateOf(*c0).serial > StateOf(*c1).serial;
+            Collider* a = swap ? c1 : c0;
+            Collider* b = swap ? c0 : c1;
+            if (trigger) {
+                bool inside = false;
+                for (int i = 0; i < count && !inside; ++i) inside = manifold->getContactPoint(i).getDistance() <= 0.0f;
+                if (inside) touches.push_back({StateOf(*a).serial, StateOf(*b).serial, a, b, true, false, {}});
+                continue;
+            }
+            // Points are only worth their cost when someone hears of them.
+            if (HandlersFor(*a).empty() && HandlersFor(*b).empty()) {
+                touches.push_back({StateOf(*a).serial, StateOf(*b).serial, a, b, false, false, {}});
+                continue;
+            }
+            for (int i = 0; i < count; ++i) {
+                const btManifoldPoint& point = manifold->getContactPoint(i);
+                const Vec3 normal = FromBt(point.m_normalWorldOnB);
+                const Vec3 at = (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
+                touches.push_back({StateOf(*a).serial, StateOf(*b).serial, a, b, false, true,
+                                   {at, swap ? -normal : normal, point.getDistance(), point.getAppliedImpulse()}});
+            }
+            continue;
+        }
         for (int i = 0; i < count; ++i) {
             const btManifoldPoint& point = manifold->getContactPoint(i);
             Collider* c0 = ResolveCollider(owner0, point.m_index0, point.m_partId0 == -1);
@@ -955,57 +1006,76 @@ void PhysicsWorld::DispatchContacts() {
             const bool trigger = c0->IsTrigger() || c1->IsTrigger();
             if (trigger && point.getDistance() > 0.0f) continue;
             const bool swap = StateOf(*c0).serial > StateOf(*c1).serial;
-            const PairKey key = swap ? PairKey{StateOf(*c1).serial, StateOf(*c0).serial}
-                                     : PairKey{StateOf(*c0).serial, StateOf(*c1).serial};
-            CurrentPair& pair = current[key];
-            pair.a = swap ? c1 : c0;
-            pair.b = swap ? c0 : c1;
-            pair.trigger = trigger;
-            if (!trigger) {
-                const Vec3 normal = FromBt(point.m_normalWorldOnB);
-                const Vec3 at = (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
-                pair.contacts.push_back({at, swap ? -normal : normal, point.getDistance(), point.getAppliedImpulse()});
-            }
+            Collider* a = swap ? c1 : c0;
+            Collider* b = swap ? c0 : c1;
+            const Vec3 normal = FromBt(point.m_normalWorldOnB);
+            const Vec3 at = (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
+            touches.push_back({StateOf(*a).serial, StateOf(*b).serial, a, b, trigger, !trigger,
+                               {at, swap ? -normal : normal, point.getDistance(), point.getAppliedImpulse()}});
         }
     }
+    // By pair; a pair's points keep the order Bullet gave them.
+    std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+        return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+    });
 
-    std::vector<PendingCall> calls;
-    auto next = current.begin();
-    for (auto previous = pairs_.begin(); previous != pairs_.end() || next != current.end();) {
-        if (next == current.end() || (previous != pairs_.end() && previous->first < next->first)) {
-            PairState& gone = previous->second;
-            if (gone.a && gone.b) calls.push_back({Phase::Exit, gone.trigger, gone.a, gone.b, {}});
-            ++previous;
-        } else if (previous == pairs_.end() || next->first < previous->first) {
-            calls.push_back({Phase::Enter, next->second.trigger, next->second.a, next->second.b, next->second.contacts});
-            ++next;
-        } else {
-            if (previous->second.trigger != next->second.trigger) {
+    std::size_t previous = 0;
+    const auto queue = [&](Phase phase, bool trigger, const Ref<Collider>& a, const Ref<Collider>& b,
+                           std::size_t first, std::size_t count) {
+        calls.push_back({phase, trigger, a, b, first, count});
+    };
+    for (std::size_t t = 0; t < touches.size();) {
+        const PairKey key{touches[t].keyA, touches[t].keyB};
+        const std::size_t first = contacts.size();
+        const bool trigger = touches[t].trigger;
+        Collider* a = touches[t].a;
+        Collider* b = touches[t].b;
+        for (; t < touches.size() && touches[t].keyA == key.a && touches[t].keyB == key.b; ++t) {
+            if (touches[t].hasContact) contacts.push_back(touches[t].contact);
+        }
+        const std::size_t count = contacts.size() - first;
+        // Pairs that ended before this one.
+        for (; previous < pairs_.size() && pairs_[previous].key < key; ++previous) {
+            const PairState& gone = pairs_[previous];
+            if (gone.a && gone.b) queue(Phase::Exit, gone.trigger, gone.a, gone.b, 0, 0);
+        }
+        current.push_back({key, a, b, trigger});
+        const Ref<Collider>& refA = current.back().a;
+        const Ref<Collider>& refB = current.back().b;
+        if (previous < pairs_.size() && pairs_[previous].key == key) {
+            const PairState& was = pairs_[previous++];
+            if (was.trigger != trigger) {
                 // A trigger turned solid, or back: the old kind of contact ends, the new begins.
-                if (previous->second.a && previous->second.b) {
-                    calls.push_back({Phase::Exit, previous->second.trigger, previous->second.a, previous->second.b, {}});
-                }
-                calls.push_back({Phase::Enter, next->second.trigger, next->second.a, next->second.b, next->second.contacts});
+                if (was.a && was.b) queue(Phase::Exit, was.trigger, was.a, was.b, 0, 0);
+                queue(Phase::Enter, trigger, refA, refB, first, count);
             } else {
-                calls.push_back({Phase::Stay, next->second.trigger, next->second.a, next->second.b, next->second.contacts});
+                queue(Phase::Stay, trigger, refA, refB, first, count);
             }
-            ++previous;
-            ++next;
+        } else {
+            queue(Phase::Enter, trigger, refA, refB, first, count);
         }
     }
-    pairs_.clear();
-    for (const auto& [key, pair] : current) pairs_.emplace(key, PairState{pair.a, pair.b, pair.trigger});
+    for (; previous < pairs_.size(); ++previous) {
+        const PairState& gone = pairs_[previous];
+        if (gone.a && gone.b) queue(Phase::Exit, gone.trigger, gone.a, gone.b, 0, 0);
+    }
+    std::swap(pairs_, current);
 
-    for (PendingCall& call : calls) {
+    for (const PendingCall& call : calls) {
+        const std::span<const RawContact> points(contacts.data() + call.firstContact, call.contactCount);
         Collider* a = call.a.Get();
         Collider* b = call.b.Get();
         if (!a || !b) continue;
-        Deliver(call.phase, call.trigger, *a, *b, call.contacts, true);
+        Deliver(call.phase, call.trigger, *a, *b, points, true);
         a = call.a.Get();
         b = call.b.Get();
         if (!a || !b) continue;
-        Deliver(call.phase, call.trigger, *b, *a, call.contacts, false);
+        Deliver(call.phase, call.trigger, *b, *a, points, false);
     }
+    bt_->touches = std::move(touches);
+    bt_->contacts = std::move(contacts);
+    bt_->calls = std::move(calls);
+    bt_->nextPairs = std::move(current);
 }
 
 // ---------------------------------------------------------------------------------------------

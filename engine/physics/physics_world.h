@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -91,12 +90,14 @@ private:
     friend class Collider;
     friend class Rigidbody;
     friend class HingeJoint;
+    friend struct WorldInternals;
     struct PairKey {
         std::uint64_t a;
         std::uint64_t b;
         auto operator<=>(const PairKey&) const = default;
     };
     struct PairState {
+        PairKey key;
         Ref<Collider> a;  // the one with the lower serial
         Ref<Collider> b;
         bool trigger = false;
@@ -159,7 +160,7 @@ private:
     bool filterDirty_ = false;
     // Something changed that a query must see before it runs.
     bool pendingChanges_ = false;
-    std::map<PairKey, PairState> pairs_;
+    std::vector<PairState> pairs_;  // touching after the last step, by key
 };
 
 }  // namespace engine
