@@ -22,14 +22,16 @@ void BM_StartRoutines(benchmark::State& state) {
     Host* host = engine::GameObject::Create("host")->AddComponent<Host>();
     runtime.Tick(1.0f / 60.0f);
     for (auto _ : state) {
-        for (int i = 0; i < kRoutines; ++i) benchmark::DoNotOptimize(engine::StartRoutine(host, EveryFrame()));
+        for (int i = 0; i < kRoutines; ++i)
+            benchmark::DoNotOptimize(engine::StartRoutine(host, EveryFrame()));
         state.PauseTiming();
         engine::StopAllRoutines(host);
         runtime.Tick(1.0f / 60.0f);
         state.ResumeTiming();
     }
-    state.counters["ns_per_routine"] = benchmark::Counter(
-        static_cast<double>(kRoutines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_routine"] =
+        benchmark::Counter(static_cast<double>(kRoutines),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StartRoutines)->Unit(benchmark::kMicrosecond);
 
@@ -40,8 +42,9 @@ void BM_ResumeRoutinesEachFrame(benchmark::State& state) {
     for (int i = 0; i < kRoutines; ++i) (void)engine::StartRoutine(host, EveryFrame());
     runtime.Tick(1.0f / 60.0f);
     for (auto _ : state) runtime.Tick(1.0f / 60.0f);
-    state.counters["ns_per_routine"] = benchmark::Counter(
-        static_cast<double>(kRoutines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_routine"] =
+        benchmark::Counter(static_cast<double>(kRoutines),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ResumeRoutinesEachFrame)->Unit(benchmark::kMicrosecond);
 

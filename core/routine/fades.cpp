@@ -25,8 +25,9 @@ engine::Routine FadeValue(engine::Ref<T> target, float duration, float to, Get g
 
 }  // namespace
 
-engine::Routine Fade(engine::Ref<engine::CanvasGroup> group, bool visible, float duration, bool setInteractable,
-                     std::function<void()> onComplete, std::function<void(float)> onProgress) {
+engine::Routine Fade(engine::Ref<engine::CanvasGroup> group, bool visible, float duration,
+                     bool setInteractable, std::function<void()> onComplete,
+                     std::function<void(float)> onProgress) {
     if (!group) co_return;
     const auto progress = [&onProgress](float value) {
         if (onProgress) onProgress(value);

@@ -18,8 +18,9 @@ namespace vexmold {
 // gets the fraction done each frame (from the current alpha: alpha when fading in, 1 - alpha
 // when fading out) and 1 at the end; `onComplete` runs once at the end. A duration of 0 or less
 // sets the alpha at once, calls `onComplete` and not `onProgress`.
-engine::Routine Fade(engine::Ref<engine::CanvasGroup> group, bool visible, float duration, bool setInteractable = true,
-                     std::function<void()> onComplete = {}, std::function<void(float)> onProgress = {});
+engine::Routine Fade(engine::Ref<engine::CanvasGroup> group, bool visible, float duration,
+                     bool setInteractable = true, std::function<void()> onComplete = {},
+                     std::function<void(float)> onProgress = {});
 
 // Interactable = `visible`; alpha 1 when visible, else `hiddenAlpha`; raycast blocking unchanged.
 void SetVisible(engine::CanvasGroup& group, bool visible, float hiddenAlpha = 0.0f);

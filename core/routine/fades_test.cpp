@@ -29,7 +29,9 @@ TEST_F(FadesTest, FadeStartsFromTheCurrentAlphaOnUnscaledTime) {
     group->SetAlpha(0.5f);
     std::vector<float> progress;
     int completions = 0;
-    engine::StartRoutine(host, Fade(group, true, 1.0f, true, [&] { ++completions; }, [&](float p) { progress.push_back(p); }));
+    const auto complete = [&] { ++completions; };
+    const auto record = [&](float p) { progress.push_back(p); };
+    engine::StartRoutine(host, Fade(group, true, 1.0f, true, complete, record));
     runtime.Step(1, 0.25f);
     EXPECT_FLOAT_EQ(group->Alpha(), 0.75f);
     runtime.Step(5, 0.25f);
@@ -38,7 +40,7 @@ TEST_F(FadesTest, FadeStartsFromTheCurrentAlphaOnUnscaledTime) {
     EXPECT_EQ(completions, 1);
 
     progress.clear();
-    engine::StartRoutine(host, Fade(group, false, 0.5f, true, [&] { ++completions; }, [&](float p) { progress.push_back(p); }));
+    engine::StartRoutine(host, Fade(group, false, 0.5f, true, complete, record));
     EXPECT_FALSE(group->Interactable());
     EXPECT_FALSE(group->BlocksRaycasts());
     runtime.Step(5, 0.25f);
@@ -53,14 +55,16 @@ TEST_F(FadesTest, FadeFlagsAndInstantFades) {
     group->SetBlocksRaycasts(false);
     std::vector<float> progress;
     int completions = 0;
-    engine::StartRoutine(host, Fade(group, true, 0.0f, false, [&] { ++completions; }, [&](float p) { progress.push_back(p); }));
+    const auto complete = [&] { ++completions; };
+    const auto record = [&](float p) { progress.push_back(p); };
+    engine::StartRoutine(host, Fade(group, true, 0.0f, false, complete, record));
     EXPECT_EQ(group->Alpha(), 1.0f) << "no duration: at once";
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(progress.empty());
     EXPECT_FALSE(group->Interactable()) << "flags are left alone without setInteractable";
     EXPECT_FALSE(group->BlocksRaycasts());
 
-    engine::StartRoutine(host, Fade(group, false, 1.0f, false, [&] { ++completions; }));
+    engine::StartRoutine(host, Fade(group, false, 1.0f, false, complete));
     engine::DestroyImmediate(group->GetGameObject());
     runtime.Step(10, 0.25f);
     EXPECT_EQ(completions, 1) << "a fade of a destroyed group ends without completing";
@@ -86,8 +90,10 @@ TEST_F(FadesTest, VolumeAndIntensityFadeInScaledTime) {
         std::function<float()> value;
     };
     const Case cases[] = {
-        {"volume", [&](float d, float t) { return FadeVolume(source, d, t); }, [&] { return source->Volume(); }},
-        {"intensity", [&](float d, float t) { return FadeIntensity(light, d, t); }, [&] { return light->Intensity(); }},
+        {"volume", [&](float d, float t) { return FadeVolume(source, d, t); },
+         [&] { return source->Volume(); }},
+        {"intensity", [&](float d, float t) { return FadeIntensity(light, d, t); },
+         [&] { return light->Intensity(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

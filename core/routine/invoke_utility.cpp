@@ -21,12 +21,13 @@ RoutineHandle InvokeUtility::InvokeAtFrameEnd(const engine::Ref<engine::Behaviou
 }
 
 RoutineHandle InvokeUtility::InvokeOverTime(const engine::Ref<engine::Behaviour>& host,
-                                            std::function<void(float)> onProgress, float duration, float speed) {
+                                            std::function<void(float)> onProgress, float duration,
+                                            float speed) {
     return engine::StartRoutine(host, InvokeOverTimeRoutine(std::move(onProgress), duration, speed));
 }
 
-RoutineHandle InvokeUtility::InvokeWhen(const engine::Ref<engine::Behaviour>& host, std::function<bool()> predicate,
-                                        std::function<void()> action) {
+RoutineHandle InvokeUtility::InvokeWhen(const engine::Ref<engine::Behaviour>& host,
+                                        std::function<bool()> predicate, std::function<void()> action) {
     return engine::StartRoutine(host, InvokeWhenRoutine(std::move(predicate), std::move(action)));
 }
 
@@ -40,7 +41,8 @@ Routine InvokeUtility::InvokeAtFrameEndRoutine(std::function<void()> action) {
     if (action) action();
 }
 
-Routine InvokeUtility::InvokeOverTimeRoutine(std::function<void(float)> onProgress, float duration, float speed) {
+Routine InvokeUtility::InvokeOverTimeRoutine(std::function<void(float)> onProgress, float duration,
+                                             float speed) {
     const auto report = [&onProgress](float progress) {
         if (onProgress) onProgress(progress);
     };

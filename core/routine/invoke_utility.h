@@ -12,8 +12,8 @@ namespace vexmold {
 class InvokeUtility {
 public:
     // Runs `action` once after `delay` seconds of scaled game time (the next frame for 0 or less).
-    static engine::RoutineHandle Invoke(const engine::Ref<engine::Behaviour>& host, std::function<void()> action,
-                                        float delay);
+    static engine::RoutineHandle Invoke(const engine::Ref<engine::Behaviour>& host,
+                                        std::function<void()> action, float delay);
     // Runs `action` at the end of the current frame.
     static engine::RoutineHandle InvokeAtFrameEnd(const engine::Ref<engine::Behaviour>& host,
                                                   std::function<void()> action);

@@ -35,12 +35,14 @@ protected:
 TEST_F(InvokeUtilityTest, InvokeWaitsScaledTimeAndNeverFiresWhileTimeStands) {
     std::vector<std::int64_t> fired;
     runtime.GetTime().SetTimeScale(0.5f);
-    InvokeUtility::Invoke(host, [&] { fired.push_back(Frame()); }, 0.3f);
+    InvokeUtility::Invoke(
+        host, [&] { fired.push_back(Frame()); }, 0.3f);
     runtime.Step(10, 0.1f);
     EXPECT_EQ(fired, (std::vector<std::int64_t>{6})) << "0.3 s at half speed with 0.1 s frames";
 
     fired.clear();
-    InvokeUtility::Invoke(host, [&] { fired.push_back(Frame()); }, 0.1f);
+    InvokeUtility::Invoke(
+        host, [&] { fired.push_back(Frame()); }, 0.1f);
     runtime.GetTime().SetTimeScale(0.0f);
     runtime.Step(100, 0.1f);
     EXPECT_TRUE(fired.empty());
@@ -51,7 +53,8 @@ TEST_F(InvokeUtilityTest, InvokeWaitsScaledTimeAndNeverFiresWhileTimeStands) {
 
 TEST_F(InvokeUtilityTest, InvokeStopsWithItsHost) {
     int fired = 0;
-    InvokeUtility::Invoke(host, [&] { ++fired; }, 0.1f);
+    InvokeUtility::Invoke(
+        host, [&] { ++fired; }, 0.1f);
     host->SetEnabled(false);
     host->SetEnabled(true);
     runtime.Step(20, 0.1f);
@@ -61,15 +64,18 @@ TEST_F(InvokeUtilityTest, InvokeStopsWithItsHost) {
 TEST_F(InvokeUtilityTest, InvokeOverTimeDeliversTheFinalValueTwice) {
     runtime.Step(1, 0.25f);  // the first value uses the frame time of the frame it starts in
     std::vector<std::pair<std::int64_t, float>> progress;
-    InvokeUtility::InvokeOverTime(host, [&](float p) { progress.emplace_back(Frame(), p); }, 2.0f, 2.0f);
+    InvokeUtility::InvokeOverTime(
+        host, [&](float p) { progress.emplace_back(Frame(), p); }, 2.0f, 2.0f);
     runtime.Step(10, 0.25f);
     EXPECT_EQ(progress, (std::vector<std::pair<std::int64_t, float>>{
                             {1, 0.25f}, {2, 0.5f}, {3, 0.75f}, {4, 1.0f}, {5, 1.0f}}));
 
     progress.clear();
-    InvokeUtility::InvokeOverTime(host, [&](float p) { progress.emplace_back(Frame(), p); }, 0.0f);
+    InvokeUtility::InvokeOverTime(
+        host, [&](float p) { progress.emplace_back(Frame(), p); }, 0.0f);
     runtime.Step(3, 0.25f);
-    EXPECT_EQ(progress, (std::vector<std::pair<std::int64_t, float>>{{11, 1.0f}})) << "no duration: a single 1 at once";
+    EXPECT_EQ(progress, (std::vector<std::pair<std::int64_t, float>>{{11, 1.0f}}))
+        << "no duration: a single 1 at once";
 }
 
 TEST_F(InvokeUtilityTest, InvokeWhenAndAtFrameEnd) {
@@ -95,7 +101,8 @@ TEST_F(InvokeUtilityTest, InvokeWhenAndAtFrameEnd) {
     EXPECT_EQ(journal, (std::vector<std::string>{"late", "frame end 5"}));
 
     journal.clear();
-    InvokeUtility::InvokeWhen(host, [] { return true; }, [&] { journal.push_back("at once"); });
+    InvokeUtility::InvokeWhen(
+        host, [] { return true; }, [&] { journal.push_back("at once"); });
     EXPECT_EQ(journal, (std::vector<std::string>{"at once"}));
 }
 

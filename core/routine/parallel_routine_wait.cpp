@@ -24,17 +24,23 @@ engine::Routine Watch(std::shared_ptr<ParallelRoutineWait> wait, std::size_t ind
 }
 
 template <class Wait>
-std::shared_ptr<Wait> StartWatching(const engine::Ref<engine::Behaviour>& host, std::vector<engine::Routine> routines) {
+std::shared_ptr<Wait> StartWatching(const engine::Ref<engine::Behaviour>& host,
+                                    std::vector<engine::Routine> routines) {
     auto wait = std::make_shared<Wait>(routines.size());
-    for (std::size_t i = 0; i < routines.size(); ++i) engine::StartRoutine(host, Watch(wait, i, std::move(routines[i])));
+    for (std::size_t i = 0; i < routines.size(); ++i)
+        engine::StartRoutine(host, Watch(wait, i, std::move(routines[i])));
     return wait;
 }
 
 }  // namespace
 
-bool ParallelRoutineWait::AnyRunning() const { return std::find(running_.begin(), running_.end(), true) != running_.end(); }
+bool ParallelRoutineWait::AnyRunning() const {
+    return std::find(running_.begin(), running_.end(), true) != running_.end();
+}
 
-bool ParallelRoutineWait::AllRunning() const { return std::find(running_.begin(), running_.end(), false) == running_.end(); }
+bool ParallelRoutineWait::AllRunning() const {
+    return std::find(running_.begin(), running_.end(), false) == running_.end();
+}
 
 std::shared_ptr<WaitForAllRoutines> WaitForAll(const engine::Ref<engine::Behaviour>& host,
                                                std::vector<engine::Routine> routines) {

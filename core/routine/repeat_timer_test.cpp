@@ -26,14 +26,16 @@ TEST(RepeatTimerTest, FiresOnTheCallsTheTimerImplies) {
         SCOPED_TRACE(c.name);
         float timer = c.timer;
         std::vector<int> fired;
-        for (int call = 1; call <= 8; ++call) RepeatTimer::Tick(timer, c.interval, c.elapsed, [&] { fired.push_back(call); });
+        for (int call = 1; call <= 8; ++call)
+            RepeatTimer::Tick(timer, c.interval, c.elapsed, [&] { fired.push_back(call); });
         EXPECT_EQ(fired, c.firingCalls);
     }
 }
 
 TEST(RepeatTimerTest, ReloadsBeforeTheActionsErrorPassesOn) {
     float timer = -1.0f;
-    EXPECT_THROW(RepeatTimer::Tick(timer, 2.0f, 0.5f, [] { throw std::runtime_error("boom"); }), std::runtime_error);
+    EXPECT_THROW(RepeatTimer::Tick(timer, 2.0f, 0.5f, [] { throw std::runtime_error("boom"); }),
+                 std::runtime_error);
     EXPECT_EQ(timer, 2.0f);
     RepeatTimer::Tick(timer, 2.0f, 0.5f, nullptr);
     EXPECT_EQ(timer, 1.5f);

@@ -4,7 +4,8 @@
 
 namespace vexmold {
 
-void RoutineUtility::StopIfRunning(const engine::Ref<engine::Behaviour>& host, const engine::RoutineHandle& routine) {
+void RoutineUtility::StopIfRunning(const engine::Ref<engine::Behaviour>& host,
+                                   const engine::RoutineHandle& routine) {
     if (!routine.IsEmpty()) engine::StopRoutine(host, routine);
 }
 
@@ -13,7 +14,8 @@ bool RoutineUtility::IsActive(const engine::Ref<engine::Behaviour>& host) {
     return behaviour && behaviour->GetGameObject()->ActiveInHierarchy();
 }
 
-void RoutineUtility::StopRoutineRef(const engine::Ref<engine::Behaviour>& host, engine::RoutineHandle& handle) {
+void RoutineUtility::StopRoutineRef(const engine::Ref<engine::Behaviour>& host,
+                                    engine::RoutineHandle& handle) {
     const engine::RoutineHandle taken = std::exchange(handle, {});
     if (!taken.IsEmpty() && IsActive(host)) engine::StopRoutine(host, taken);
 }

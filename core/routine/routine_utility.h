@@ -11,7 +11,8 @@ namespace vexmold {
 class RoutineUtility {
 public:
     // Stops `routine` on `host` when the handle is not empty.
-    static void StopIfRunning(const engine::Ref<engine::Behaviour>& host, const engine::RoutineHandle& routine);
+    static void StopIfRunning(const engine::Ref<engine::Behaviour>& host,
+                              const engine::RoutineHandle& routine);
     // `host` still exists and its object is active in the hierarchy.
     static bool IsActive(const engine::Ref<engine::Behaviour>& host);
     // Clears `handle`; stops its routine only when IsActive(host).
@@ -22,7 +23,8 @@ public:
                                engine::RoutineHandle& handle);
     // Nothing for an absent list. When IsActive(host), stops every routine in it; then always
     // empties it.
-    static void StopAllInList(const engine::Ref<engine::Behaviour>& host, std::vector<engine::RoutineHandle>* handles);
+    static void StopAllInList(const engine::Ref<engine::Behaviour>& host,
+                              std::vector<engine::RoutineHandle>* handles);
 };
 
 }  // namespace vexmold

@@ -10,7 +10,8 @@ constexpr int kQueueOrder = -100;
 }
 
 CompletionQueue::CompletionQueue(Runtime& runtime) : runtime_(runtime) {
-    hook_ = runtime.AddFrameHook(FramePhase::EarlyUpdate, [this] { RunPending(); }, kQueueOrder);
+    hook_ = runtime.AddFrameHook(
+        FramePhase::EarlyUpdate, [this] { RunPending(); }, kQueueOrder);
 }
 
 CompletionQueue::~CompletionQueue() { runtime_.RemoveFrameHook(hook_); }

@@ -98,9 +98,9 @@ struct TaskWait {
 class Routine;
 
 // What a routine waits on; see the list at the top.
-using WaitInstruction = std::variant<WaitNextFrame, WaitSeconds, WaitRealSeconds, WaitEndOfFrame, WaitFixedUpdate,
-                                     WaitUntil, WaitWhile, std::shared_ptr<CustomWait>, Routine, RoutineHandle,
-                                     detail::TaskWait>;
+using WaitInstruction =
+    std::variant<WaitNextFrame, WaitSeconds, WaitRealSeconds, WaitEndOfFrame, WaitFixedUpdate, WaitUntil,
+                 WaitWhile, std::shared_ptr<CustomWait>, Routine, RoutineHandle, detail::TaskWait>;
 
 class [[nodiscard]] Routine {
 public:
@@ -166,8 +166,7 @@ struct Routine::promise_type {
     void unhandled_exception() noexcept { error = std::current_exception(); }
 
     template <class W>
-        requires std::is_constructible_v<WaitInstruction, W&&>
-    Awaiter await_transform(W&& wait) {
+    requires std::is_constructible_v<WaitInstruction, W&&> Awaiter await_transform(W&& wait) {
         current = WaitInstruction(std::forward<W>(wait));
         return Awaiter{this};
     }

@@ -67,7 +67,10 @@ bool ConditionMet(WaitInstruction& wait) {
 
 }  // namespace
 
-bool RoutineHandle::IsRunning() const { return state_ && !state_->finished; }
+// A routine whose owner can no longer run it counts as stopped even before its frame is cleared away.
+bool RoutineHandle::IsRunning() const {
+    return state_ && !state_->finished && !state_->stopRequested && OwnerAlive(*state_);
+}
 
 RoutineHandle StartRoutine(const Ref<Behaviour>& owner, Routine routine) {
     Behaviour* behaviour = owner.Get();
@@ -79,7 +82,8 @@ RoutineHandle StartRoutine(const Ref<Behaviour>& owner, Routine routine) {
 }
 
 void StopRoutine(const Ref<Behaviour>& owner, const RoutineHandle& handle) {
-    if (Behaviour* behaviour = owner.Get()) behaviour->GetRuntime().Get<RoutineScheduler>().Stop(owner, handle);
+    if (Behaviour* behaviour = owner.Get())
+        behaviour->GetRuntime().Get<RoutineScheduler>().Stop(owner, handle);
 }
 
 void StopAllRoutines(const Ref<Behaviour>& owner) {
@@ -87,8 +91,8 @@ void StopAllRoutines(const Ref<Behaviour>& owner) {
 }
 
 RoutineScheduler::RoutineScheduler(Runtime& runtime) : runtime_(runtime) {
-    hooks_.push_back(
-        runtime.AddFrameHook(FramePhase::FixedStep, [this] { RunQueue(Queue::FixedStep); }, kFixedStepOrder));
+    hooks_.push_back(runtime.AddFrameHook(
+        FramePhase::FixedStep, [this] { RunQueue(Queue::FixedStep); }, kFixedStepOrder));
     hooks_.push_back(runtime.AddFrameHook(FramePhase::Update, [this] { RunQueue(Queue::Update); }));
     hooks_.push_back(runtime.AddFrameHook(FramePhase::EndOfFrame, [this] { RunQueue(Queue::EndOfFrame); }));
 }
@@ -124,7 +128,7 @@ RoutineHandle RoutineScheduler::Start(const Ref<Behaviour>& owner, Routine routi
 }
 
 void RoutineScheduler::Stop(const Ref<Behaviour>& owner, const RoutineHandle& handle) {
-    if (!handle.IsRunning()) return;
+    if (!handle.state_ || handle.state_->finished) return;
     if (!(handle.state_->owner == owner)) {
         const Behaviour* behaviour = owner.Get();
         Log::Warning("A routine can only be stopped through the behaviour that runs it, not '{}'",
@@ -143,8 +147,9 @@ void RoutineScheduler::StopAll(const Ref<Behaviour>& owner) {
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(all_.begin(), all_.end(), [](const StatePtr& s) { return !s->finished; }));
+    return static_cast<std::size_t>(std::count_if(all_.begin(), all_.end(), [](const StatePtr& s) {
+        return !s->finished && !s->stopRequested && OwnerAlive(*s);
+    }));
 }
 
 std::vector<RoutineScheduler::StatePtr>& RoutineScheduler::QueueOf(Queue queue) {
@@ -188,8 +193,10 @@ bool RoutineScheduler::ReadyInUpdate(RoutineState& state) {
     auto& promise = state.stack.back().handle_.promise();
     WaitInstruction& wait = promise.current;
     if (std::holds_alternative<WaitNextFrame>(wait)) return true;
-    if (std::holds_alternative<WaitSeconds>(wait)) return time.TimeSinceStart() + kTimeTolerance >= state.resumeAt;
-    if (std::holds_alternative<WaitRealSeconds>(wait)) return time.UnscaledTime() + kTimeTolerance >= state.resumeAt;
+    if (std::holds_alternative<WaitSeconds>(wait))
+        return time.TimeSinceStart() + kTimeTolerance >= state.resumeAt;
+    if (std::holds_alternative<WaitRealSeconds>(wait))
+        return time.UnscaledTime() + kTimeTolerance >= state.resumeAt;
     try {
         return ConditionMet(wait);
     } catch (...) {
@@ -214,7 +221,8 @@ void RoutineScheduler::Step(StatePtr statePtr) {
             if (state.stack.empty()) {
                 if (error) {
                     const Behaviour* owner = state.owner.Get();
-                    Log::Error("A routine of '{}' failed: {}", owner ? owner->Name() : std::string("(destroyed)"),
+                    Log::Error("A routine of '{}' failed: {}",
+                               owner ? owner->Name() : std::string("(destroyed)"),
                                detail::DescribeError(error));
                 }
                 break;

@@ -1,5 +1,3 @@
-#include "engine/routine/routine_scheduler.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/routine/routine_scheduler.h"
 #include "engine/routine/task.h"
 #include "engine/scene/behaviour.h"
 
@@ -26,7 +25,9 @@ protected:
     void LateUpdate() override { Note("late"); }
 
 private:
-    void Note(const char* phase) { journal->push_back(std::string(phase) + " " + std::to_string(Time::Current().FrameCount())); }
+    void Note(const char* phase) {
+        journal->push_back(std::string(phase) + " " + std::to_string(Time::Current().FrameCount()));
+    }
 };
 
 class Host : public Behaviour {};
@@ -65,9 +66,9 @@ TEST_F(RoutineTest, FrameWaitsResumeInTheirPhases) {
     };
     StartRoutine(MakeHost(), routine());
     runtime.Step(3, 0.25f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"start 0", "update 1", "next 1", "late 1", "end 1", "fixed 2",
-                                                 "after fixed 2", "update 2", "late 2", "update 3", "next 3",
-                                                 "late 3"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"start 0", "update 1", "next 1", "late 1", "end 1",
+                                                 "fixed 2", "after fixed 2", "update 2", "late 2", "update 3",
+                                                 "next 3", "late 3"}));
 }
 
 TEST_F(RoutineTest, TimedWaitsEndOnTheFrameTheirClockGetsThere) {
@@ -186,7 +187,8 @@ TEST_F(RoutineTest, NestedRoutinesRunInlineAndPassTheirErrorsUp) {
     LogCapture log;
     RoutineHandle handle = StartRoutine(MakeHost(), outer());
     runtime.Step(4);
-    EXPECT_EQ(journal, (std::vector<std::string>{"inner done 1", "outer after inner 1", "caught inner broke 2"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"inner done 1", "outer after inner 1", "caught inner broke 2"}));
     EXPECT_FALSE(handle.IsRunning());
     EXPECT_EQ(log.Count(LogLevel::Error, "inner broke"), 1);
 }
@@ -228,11 +230,11 @@ TEST_F(RoutineTest, ARoutineStopsForGoodWhenItsOwnerCannotRunIt) {
         runtime.Step(1);
         ASSERT_TRUE(alive);
         c.stop(host, handle);
+        EXPECT_FALSE(handle.IsRunning()) << "stopped from that moment";
         const int stepsBefore = steps;
         runtime.Step(3);
         EXPECT_EQ(steps, stepsBefore);
         EXPECT_FALSE(alive) << "its frame and locals are gone";
-        EXPECT_FALSE(handle.IsRunning());
     }
 }
 

@@ -146,20 +146,17 @@ public:
     bool await_ready() const noexcept { return state_->IsDone(); }
     template <class P>
     void await_suspend(std::coroutine_handle<P> handle) {
-        static_assert(std::is_base_of_v<TaskFrame, P>, "a Task is awaited from a Task coroutine or a Routine");
+        static_assert(std::is_base_of_v<TaskFrame, P>,
+                      "a Task is awaited from a Task coroutine or a Routine");
         TaskFrame* frame = &handle.promise();
         continuation_ = state_->OnDone([frame] { frame->Resume(); });
     }
-    std::add_lvalue_reference_t<T> await_resume()
-        requires(!Move || std::is_void_v<T>)
-    {
+    std::add_lvalue_reference_t<T> await_resume() requires(!Move || std::is_void_v<T>) {
         continuation_ = 0;
         state_->ThrowIfNotCompleted();
         if constexpr (!std::is_void_v<T>) return state_->Value();
     }
-    T await_resume()
-        requires(Move && !std::is_void_v<T>)
-    {
+    T await_resume() requires(Move && !std::is_void_v<T>) {
         continuation_ = 0;
         state_->ThrowIfNotCompleted();
         return std::move(state_->Value());
@@ -204,18 +201,17 @@ public:
 
     // A named task lends its value; a temporary one gives it up (move-only values need that).
     detail::TaskAwaiter<T, false> operator co_await() const& { return detail::TaskAwaiter<T, false>(state_); }
-    detail::TaskAwaiter<T, true> operator co_await() && { return detail::TaskAwaiter<T, true>(std::move(state_)); }
+    detail::TaskAwaiter<T, true> operator co_await() && {
+        return detail::TaskAwaiter<T, true>(std::move(state_));
+    }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    static Task FromResult(U value) {
+    requires(!std::is_void_v<U>) static Task FromResult(U value) {
         auto state = std::make_shared<detail::TaskState<T>>();
         state->TrySetResult(std::move(value));
         return Task(std::move(state));
     }
-    static Task Completed()
-        requires std::is_void_v<T>
-    {
+    static Task Completed() requires std::is_void_v<T> {
         auto state = std::make_shared<detail::TaskState<T>>();
         state->TrySetResult();
         return Task(std::move(state));
@@ -255,15 +251,10 @@ public:
     // Each returns false (and changes nothing) when the task is already done. The code awaiting
     // the task runs before they return.
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool SetResult(U value) const {
+    requires(!std::is_void_v<U>) bool SetResult(U value) const {
         return state_->TrySetResult(std::move(value));
     }
-    bool SetResult() const
-        requires std::is_void_v<T>
-    {
-        return state_->TrySetResult();
-    }
+    bool SetResult() const requires std::is_void_v<T> { return state_->TrySetResult(); }
     bool SetError(std::exception_ptr error) const { return state_->TrySetError(std::move(error)); }
     bool SetCanceled() const { return state_->TrySetCanceled(); }
 

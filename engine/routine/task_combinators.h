@@ -129,7 +129,8 @@ Task<T> WithTimeout(const Task<T>& task, float seconds) {
     detail::TaskState<T>* inner = state.get();
     state->OnDone([inner, source] { detail::Forward(*inner, source); });
     Runtime::Current().Get<TaskScheduler>().AddTimer(
-        seconds, [source] { source.SetError(std::make_exception_ptr(TimeoutError())); }, source.StatePointer());
+        seconds, [source] { source.SetError(std::make_exception_ptr(TimeoutError())); },
+        source.StatePointer());
     return source.GetTask();
 }
 

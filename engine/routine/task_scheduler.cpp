@@ -37,7 +37,8 @@ void TaskFrame::Resume() {
 }  // namespace detail
 
 TaskScheduler::TaskScheduler(Runtime& runtime) : runtime_(runtime) {
-    hook_ = runtime.AddFrameHook(FramePhase::EarlyUpdate, [this] { RunTimers(); }, kTimerOrder);
+    hook_ = runtime.AddFrameHook(
+        FramePhase::EarlyUpdate, [this] { RunTimers(); }, kTimerOrder);
 }
 
 TaskScheduler::~TaskScheduler() {
@@ -72,18 +73,21 @@ void TaskScheduler::Unlink(detail::TaskFrame* frame) {
 
 void TaskScheduler::AddTimer(double seconds, std::function<void()> callback,
                              std::shared_ptr<detail::TaskStateBase> until) {
-    timers_.push_back({runtime_.GetTime().UnscaledTime() + seconds, ++nextOrder_, std::move(callback), std::move(until)});
+    timers_.push_back(
+        {runtime_.GetTime().UnscaledTime() + seconds, ++nextOrder_, std::move(callback), std::move(until)});
 }
 
 void TaskScheduler::RunTimers() {
     if (timers_.empty()) return;
     const double now = runtime_.GetTime().UnscaledTime() + kTimeTolerance;
     std::erase_if(timers_, [](const Timer& t) { return t.until && t.until->IsDone(); });
-    auto firstDue = std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now; });
+    auto firstDue =
+        std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now; });
     std::vector<Timer> due(std::make_move_iterator(firstDue), std::make_move_iterator(timers_.end()));
     timers_.erase(firstDue, timers_.end());
-    std::sort(due.begin(), due.end(),
-              [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
     // Timers added by these callbacks fire in a later frame.
     for (Timer& timer : due) {
         if (timer.until && timer.until->IsDone()) continue;
@@ -101,7 +105,8 @@ Task<void> Delay(float seconds, CancellationToken token) {
     TaskSource<void> source;
     std::shared_ptr<CancellationRegistration> registration;
     if (token.CanBeCanceled()) {
-        registration = std::make_shared<CancellationRegistration>(token.Register([source] { source.SetCanceled(); }));
+        registration =
+            std::make_shared<CancellationRegistration>(token.Register([source] { source.SetCanceled(); }));
     }
     // The timer keeps the registration: both go once the delay is over either way.
     Runtime::Current().Get<TaskScheduler>().AddTimer(

@@ -27,7 +27,8 @@ public:
 
     // Runs `callback` at the first EarlyUpdate at which `seconds` of unscaled time have passed
     // since now. A timer given `until` is dropped unrun once that task is done.
-    void AddTimer(double seconds, std::function<void()> callback, std::shared_ptr<detail::TaskStateBase> until = {});
+    void AddTimer(double seconds, std::function<void()> callback,
+                  std::shared_ptr<detail::TaskStateBase> until = {});
     std::size_t TimerCount() const { return timers_.size(); }
     // Task coroutines of this runtime that have started and not finished.
     std::size_t LiveTaskCount() const { return liveCount_; }

@@ -89,7 +89,8 @@ TEST_F(TaskTest, ATaskCancelledWhileItWaitsEndsWithTheCancellationError) {
     } catch (const TaskCanceledError&) {
     }
 
-    EXPECT_TRUE(WaitThenReturn(5.0f, 1, cancel.Token()).IsCancelled()) << "an already-cancelled token stops at once";
+    EXPECT_TRUE(WaitThenReturn(5.0f, 1, cancel.Token()).IsCancelled())
+        << "an already-cancelled token stops at once";
 
     CancellationTokenSource timeout;
     timeout.CancelAfter(0.5f);
@@ -155,7 +156,8 @@ TEST_F(TaskTest, TheAsyncLockAdmitsWaitersInOrder) {
     EXPECT_TRUE(workers[1].IsCancelled());
     EXPECT_EQ(lock.WaitingCount(), 2u);
     runtime.Step(8, 0.25f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a in 0", "a out 2", "c in 2", "c out 4", "d in 4", "d out 6"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a in 0", "a out 2", "c in 2", "c out 4", "d in 4", "d out 6"}));
     EXPECT_FALSE(lock.IsLocked());
 }
 

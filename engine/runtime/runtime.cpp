@@ -24,8 +24,14 @@ Runtime::~Runtime() {
     {
         Scope scope(*this);
         DestroyAllObjects();
-        while (!slots_.empty()) slots_.pop_back();
-        slotIndex_.clear();
+        // Newest first; a destructor that looks up state already gone finds nothing, not a
+        // dangling entry.
+        while (!slots_.empty()) {
+            std::unique_ptr<SlotBase> slot = std::move(slots_.back());
+            slots_.pop_back();
+            slotIndex_.erase(slot->key);
+            slot.reset();
+        }
         scenes_.reset();
     }
     if (currentRuntime == this) currentRuntime = nullptr;

@@ -98,6 +98,7 @@ public:
             holder = std::make_unique<Slot<T>>();
         }
         T* value = &static_cast<Slot<T>*>(holder.get())->value;
+        holder->key = key;
         slots_.push_back(std::move(holder));
         slotIndex_.emplace(key, value);
         return *value;
@@ -141,6 +142,7 @@ private:
 
     struct SlotBase {
         virtual ~SlotBase() = default;
+        std::type_index key{typeid(void)};
     };
     template <class T>
     struct Slot final : SlotBase {

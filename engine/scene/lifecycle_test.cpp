@@ -189,6 +189,26 @@ TEST(RuntimeTest, RuntimesShareNothing) {
     EXPECT_EQ(a.ObjectCount(), 1u);
 }
 
+struct LaterState {
+    int value = 1;
+};
+struct EarlierState {
+    explicit EarlierState(Runtime& runtime) : runtime(runtime) {}
+    ~EarlierState() { *sawLater = runtime.Find<LaterState>() != nullptr; }
+    Runtime& runtime;
+    bool* sawLater = nullptr;
+};
+
+TEST(RuntimeTest, StateDestroyedNewestFirstAndForgottenAtOnce) {
+    bool sawLater = true;
+    {
+        Runtime runtime;
+        runtime.Get<EarlierState>().sawLater = &sawLater;
+        runtime.Get<LaterState>();
+    }
+    EXPECT_FALSE(sawLater);
+}
+
 TEST(RuntimeTest, FixedStepsFollowScaledTime) {
     Runtime runtime;
     runtime.GetTime().SetTimeScale(0.5f);
