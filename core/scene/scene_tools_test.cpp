@@ -64,6 +64,11 @@ TEST_F(SceneToolsTest, RectangleClosestEdgePointMovesToTheNearestSide) {
         const Vec3 p = area->ClosestEdgePoint(c.point, c.keepHeight);
         EXPECT_EQ(p, c.expected) << c.name;
     }
+    // Turned half round, its local left lies at world right: the edges are still where they are.
+    go->GetTransform()->SetRotation(engine::Euler(0.0f, 180.0f, 0.0f));
+    const Vec3 turned = area->ClosestEdgePoint({1.5f, 0.0f, 0.5f}, false);
+    EXPECT_NEAR(turned.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(turned.z, 0.5f, 1e-5f);
 }
 
 TEST_F(SceneToolsTest, RandomPointsStayInsideTheirArea) {
