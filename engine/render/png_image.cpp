@@ -36,7 +36,12 @@ std::vector<std::uint8_t> EncodePng(const Texture2D& texture) {
 }
 
 bool WritePng(const Texture2D& texture, const std::filesystem::path& file, std::string* error) {
-    const std::vector<std::uint8_t> png = EncodePng(texture);
+    return WritePng(texture.RawData(), texture.Width(), texture.Height(), file, error);
+}
+
+bool WritePng(const std::vector<std::uint8_t>& rgba, int width, int height, const std::filesystem::path& file,
+              std::string* error) {
+    const std::vector<std::uint8_t> png = EncodePng(rgba, width, height);
     if (png.empty()) {
         if (error) *error = "the image could not be encoded";
         return false;

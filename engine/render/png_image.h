@@ -15,5 +15,7 @@ std::vector<std::uint8_t> EncodePng(const std::vector<std::uint8_t>& rgba, int w
 std::vector<std::uint8_t> EncodePng(const Texture2D& texture);
 // Writes the PNG of a texture; false with the reason in `error` when it cannot.
 bool WritePng(const Texture2D& texture, const std::filesystem::path& file, std::string* error = nullptr);
+bool WritePng(const std::vector<std::uint8_t>& rgba, int width, int height, const std::filesystem::path& file,
+              std::string* error = nullptr);
 
 }  // namespace engine
