@@ -194,7 +194,7 @@ void RegisterStartScene(engine::SceneManager& scenes) {
 
         const auto catalogue = ItemCatalogue::LoadFile(runtime.Options().contentDir / ItemCatalogue::kFileName);
         engine::GameObject* creature = BuildStandInCreature(StartSceneLook::Creature(), catalogue);
-        creature->GetTransform()->SetRotation(engine::Euler(0.0f, 200.0f, 0.0f));
+        creature->GetTransform()->SetRotation(engine::Euler(0.0f, 180.0f, 0.0f));
     });
 }
 
