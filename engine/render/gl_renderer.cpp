@@ -393,6 +393,8 @@ std::vector<std::uint8_t> GlRenderer::ReadColour(const DrawTarget& target) {
     return pixels;
 }
 
+void GlRenderer::Finish() { glFinish(); }
+
 void GlRenderer::Evict() {
     const auto stale = [this](std::uint64_t lastUsed) { return drawCount_ - lastUsed > kEvictAfterDraws; };
     std::erase_if(meshes_, [&](const auto& e) { return stale(e.second->lastUsed); });

@@ -59,6 +59,8 @@ public:
     DrawTarget TextureTarget(int width, int height, int depthBits);
     // Puts an image (RGBA, rows from the bottom) into a target's colour, for cameras that do not clear.
     void WriteColour(const DrawTarget& target, const std::vector<std::uint8_t>& pixels);
+    // Blocks until the context has done all it was given.
+    void Finish();
     // The target's colour as RGBA, rows from the bottom.
     std::vector<std::uint8_t> ReadColour(const DrawTarget& target);
 

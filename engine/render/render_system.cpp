@@ -89,6 +89,10 @@ std::vector<std::uint8_t> RenderSystem::ReadScreen() {
     return renderer_->ReadColour({context_->ScreenFramebuffer(), context_->Width(), context_->Height()});
 }
 
+void RenderSystem::Finish() {
+    if (Ready()) renderer_->Finish();
+}
+
 void RenderSystem::DrawEveryFrame() {
     if (hooked_) return;
     hooked_ = true;

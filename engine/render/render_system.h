@@ -40,6 +40,9 @@ public:
     // What the screen holds now: RGBA rows from the bottom, Width() x Height() of the context.
     std::vector<std::uint8_t> ReadScreen();
 
+    // Waits until everything drawn so far is finished (for timing).
+    void Finish();
+
     // Registers RenderFrame and Present after every frame's late update.
     void DrawEveryFrame();
 
