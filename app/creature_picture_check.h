@@ -25,12 +25,15 @@ struct CreaturePictureFacts {
     int eyesRight = 0;
 };
 
-inline CreaturePictureFacts InspectCreaturePicture(const std::vector<std::uint8_t>& rgba, int width, int height,
-                                                   const engine::Color& background,
+inline CreaturePictureFacts InspectCreaturePicture(const std::vector<std::uint8_t>& rgba, int width,
+                                                   int height, const engine::Color& background,
                                                    const std::optional<engine::Color>& ground,
-                                                   const engine::Color& primary, const engine::Color& secondary) {
+                                                   const engine::Color& primary,
+                                                   const engine::Color& secondary) {
     const auto pixel = [&](int x, int y) {
-        const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
+        const std::size_t o =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+            4u;
         return engine::Color(rgba[o] / 255.0f, rgba[o + 1] / 255.0f, rgba[o + 2] / 255.0f, 1.0f);
     };
     const auto near = [](const engine::Color& a, const engine::Color& b) {
@@ -46,8 +49,9 @@ inline CreaturePictureFacts InspectCreaturePicture(const std::vector<std::uint8_
     };
     CreaturePictureFacts facts;
     // With a ground, the lower corners show it: only the upper ones must be background.
-    facts.cornersAreBackground = near(pixel(0, height - 1), background) && near(pixel(width - 1, height - 1), background) &&
-                                 (ground || (near(pixel(0, 0), background) && near(pixel(width - 1, 0), background)));
+    facts.cornersAreBackground =
+        near(pixel(0, height - 1), background) && near(pixel(width - 1, height - 1), background) &&
+        (ground || (near(pixel(0, 0), background) && near(pixel(width - 1, 0), background)));
     const bool hasGround = ground.has_value();
     const engine::Color groundSeen = pixel(0, 0);  // the ground as the scene lights it
 
@@ -58,7 +62,8 @@ inline CreaturePictureFacts InspectCreaturePicture(const std::vector<std::uint8_
         for (int x = 0; x < width; ++x) {
             const engine::Color c = pixel(x, y);
             if (near(c, background) || (hasGround && near(c, groundSeen))) continue;
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            const std::size_t i =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
             creature[i] = 1;
             white[i] = std::min({c.r, c.g, c.b}) > 0.75f ? 1 : 0;
             ++count;
@@ -114,7 +119,8 @@ inline void ExpectCreaturePicture(const CreaturePictureFacts& facts) {
     EXPECT_NEAR(facts.centreX, 0.5, 0.12);
     EXPECT_NEAR(facts.centreY, 0.5, 0.2);
     EXPECT_GT(facts.primaryShare, 0.35);
-    EXPECT_GT(facts.primaryShare, 2 * facts.secondaryShare) << "the body's primary colour is the one seen most";
+    EXPECT_GT(facts.primaryShare, 2 * facts.secondaryShare)
+        << "the body's primary colour is the one seen most";
     EXPECT_GE(facts.eyesLeft, 1) << "the mirrored eyes show on both sides";
     EXPECT_GE(facts.eyesRight, 1) << "the mirrored eyes show on both sides";
 }

@@ -1,5 +1,6 @@
 // The vexmold executable: one runtime, the start scene, the frame loop; a window when a display
 // is there, headless otherwise.
+#include <CLI/CLI.hpp>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -7,8 +8,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "app/start_scene.h"
 #include "core/utility/camera_utility.h"
@@ -18,8 +17,8 @@
 #include "engine/render/screen.h"
 #include "engine/render/sdl_window.h"
 #include "engine/runtime/runtime.h"
-#include "engine/services/embedded_services_client.h"
 #include "engine/services/embedded_services.h"
+#include "engine/services/embedded_services_client.h"
 #include "engine/time/frame_loop.h"
 
 namespace {
@@ -57,7 +56,8 @@ bool WriteScreenshot(engine::Runtime& runtime, const std::filesystem::path& path
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
     std::string error;
     if (!engine::WritePng(pixels, context->Width(), context->Height(), path, &error)) {
-        std::fprintf(stderr, "vexmold: screenshot not written to %s: %s\n", path.string().c_str(), error.c_str());
+        std::fprintf(stderr, "vexmold: screenshot not written to %s: %s\n", path.string().c_str(),
+                     error.c_str());
         return false;
     }
     std::printf("vexmold: screenshot of %dx%d written to %s\n", context->Width(), context->Height(),
@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder for saves, preferences and downloads");
     cli.add_option("--content-dir", contentDir, "Folder of the built-in content");
     cli.add_flag("--headless", headless, "Open no window, even when a display is there");
-    cli.add_option("--screenshot", screenshot, "After the last frame, write what the main camera sees to this PNG file");
+    cli.add_option("--screenshot", screenshot,
+                   "After the last frame, write what the main camera sees to this PNG file");
     CLI11_PARSE(cli, argc, argv);
     if (!screenshot.empty() && !frames) frames = 1;
 
@@ -88,9 +89,8 @@ int main(int argc, char** argv) {
     engine::RuntimeOptions options;
     options.name = "game";
     options.dataDir = dataDir;
-    options.contentDir = contentDir.empty()
-                             ? std::filesystem::path(argv[0]).parent_path() / "data"
-                             : std::filesystem::path(contentDir);
+    options.contentDir = contentDir.empty() ? std::filesystem::path(argv[0]).parent_path() / "data"
+                                            : std::filesystem::path(contentDir);
     // The in-process stand-ins of the online services; declared first so they outlive the runtime.
     engine::EmbeddedServices services;
     engine::Runtime runtime(options);
@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         if (auto made = engine::SdlWindow::Create("Vexmold", kWidth, kHeight)) {
             window = made.get();
             engine::RenderSystem::Of(runtime).UseContext(std::move(made));
-            runtime.AddFrameHook(engine::FramePhase::EarlyUpdate, [&runtime, window] { window->PollEvents(runtime); });
+            runtime.AddFrameHook(engine::FramePhase::EarlyUpdate,
+                                 [&runtime, window] { window->PollEvents(runtime); });
             engine::RenderSystem::Of(runtime).DrawEveryFrame();
         }
     }
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
 
     engine::FrameLoop loop(runtime, kFramesPerSecond);
     const std::int64_t ran = loop.Run(frames, stopRequested);
-    std::printf("vexmold: ran %lld frames of scene '%s'\n", static_cast<long long>(ran), vexmold::kStartSceneName);
+    std::printf("vexmold: ran %lld frames of scene '%s'\n", static_cast<long long>(ran),
+                vexmold::kStartSceneName);
     if (!screenshot.empty() && !WriteScreenshot(runtime, screenshot)) return 1;
     return 0;
 }

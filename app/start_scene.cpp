@@ -31,12 +31,15 @@ std::shared_ptr<engine::Mesh> Sphere(int segments, int rings) {
         for (int s = 0; s <= segments; ++s) {
             const float u = static_cast<float>(s) / static_cast<float>(segments);
             const float around = u * 2.0f * std::numbers::pi_v<float>;
-            positions.emplace_back(std::sin(polar) * std::cos(around), -std::cos(polar), std::sin(polar) * std::sin(around));
+            positions.emplace_back(std::sin(polar) * std::cos(around), -std::cos(polar),
+                                   std::sin(polar) * std::sin(around));
             uvs.emplace_back(u, v);
         }
     }
     std::vector<std::uint32_t> triangles;
-    const auto index = [segments](int r, int s) { return static_cast<std::uint32_t>(r * (segments + 1) + s); };
+    const auto index = [segments](int r, int s) {
+        return static_cast<std::uint32_t>(r * (segments + 1) + s);
+    };
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
             triangles.insert(triangles.end(), {index(r, s), index(r + 1, s), index(r + 1, s + 1)});
@@ -63,7 +66,8 @@ std::shared_ptr<engine::Mesh> Plane(float size) {
     return mesh;
 }
 
-std::shared_ptr<engine::Material> Coloured(const char* name, const Color& colour, float shine, float metallic) {
+std::shared_ptr<engine::Material> Coloured(const char* name, const Color& colour, float shine,
+                                           float metallic) {
     auto material = std::make_shared<engine::Material>(name, "Body");
     material->SetColor(engine::MaterialProperty::kColour, colour);
     material->SetFloat(engine::MaterialProperty::kShine, shine);
@@ -135,7 +139,8 @@ engine::GameObject* BuildStandInCreature(const CreatureData& look, const ItemCat
         auto partPrimary = Coloured("Part Primary", part->defaultColours.primary, 0.3f, 0.0f);
         auto partSecondary = Coloured("Part Secondary", part->defaultColours.secondary, 0.3f, 0.0f);
         for (int side = 0; side < (placement.mirrored ? 2 : 1); ++side) {
-            engine::GameObject* instance = engine::Instantiate(*part->templates.constructible, root->GetTransform());
+            engine::GameObject* instance =
+                engine::Instantiate(*part->templates.constructible, root->GetTransform());
             engine::Transform* t = instance->GetTransform();
             const engine::Quat rotation = engine::Euler(placement.euler);
             if (side == 0) {
@@ -153,10 +158,14 @@ engine::GameObject* BuildStandInCreature(const CreatureData& look, const ItemCat
                 std::vector<std::shared_ptr<engine::Material>> slots = renderer->SharedMaterials();
                 for (auto& slot : slots) {
                     if (!slot) continue;
-                    if (slot->Name() == "BodyPrimary") slot = bodyPrimary;
-                    else if (slot->Name() == "BodySecondary") slot = bodySecondary;
-                    else if (slot->Name() == "PartPrimary") slot = partPrimary;
-                    else if (slot->Name() == "PartSecondary") slot = partSecondary;
+                    if (slot->Name() == "BodyPrimary")
+                        slot = bodyPrimary;
+                    else if (slot->Name() == "BodySecondary")
+                        slot = bodySecondary;
+                    else if (slot->Name() == "PartPrimary")
+                        slot = partPrimary;
+                    else if (slot->Name() == "PartSecondary")
+                        slot = partSecondary;
                 }
                 renderer->SetSharedMaterials(std::move(slots));
             }
@@ -192,7 +201,8 @@ void RegisterStartScene(engine::SceneManager& scenes) {
         ground->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
             Coloured("Ground", StartSceneLook::kGround, 0.0f, 0.0f));
 
-        const auto catalogue = ItemCatalogue::LoadFile(runtime.Options().contentDir / ItemCatalogue::kFileName);
+        const auto catalogue =
+            ItemCatalogue::LoadFile(runtime.Options().contentDir / ItemCatalogue::kFileName);
         engine::GameObject* creature = BuildStandInCreature(StartSceneLook::Creature(), catalogue);
         creature->GetTransform()->SetRotation(engine::Euler(0.0f, 180.0f, 0.0f));
     });

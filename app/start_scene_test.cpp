@@ -31,22 +31,25 @@ protected:
     std::shared_ptr<engine::Texture2D> Photo(const CreatureData& look, const char* png) {
         engine::GameObject* creature = BuildStandInCreature(look, catalogue);
         creature->GetTransform()->SetRotation(engine::Euler(0.0f, 135.0f, 0.0f));
-        auto sprite = ThumbnailRenderer::Render(creature, kPhotoBackground, 256, std::filesystem::current_path() / png);
+        auto sprite =
+            ThumbnailRenderer::Render(creature, kPhotoBackground, 256, std::filesystem::current_path() / png);
         engine::DestroyImmediate(creature);
         return sprite ? sprite->Texture() : nullptr;
     }
 
     engine::Runtime runtime{{.name = "game", .contentDir = VEXMOLD_CONTENT_DIR}};
     engine::Runtime::Scope scope{runtime};
-    ItemCatalogue catalogue = ItemCatalogue::LoadFile(std::filesystem::path(VEXMOLD_CONTENT_DIR) / ItemCatalogue::kFileName);
+    ItemCatalogue catalogue =
+        ItemCatalogue::LoadFile(std::filesystem::path(VEXMOLD_CONTENT_DIR) / ItemCatalogue::kFileName);
 };
 
 TEST_F(StartSceneTest, PhotoOfTheCreatureShowsItsBodyColourAndBothEyes) {
     const CreatureData look = StartSceneLook::Creature();
     auto photo = Photo(look, "creature_photo.png");
     ASSERT_NE(photo, nullptr);
-    ExpectCreaturePicture(InspectCreaturePicture(photo->RawData(), photo->Width(), photo->Height(), kPhotoBackground,
-                                                 std::nullopt, look.primaryColour, look.secondaryColour));
+    ExpectCreaturePicture(InspectCreaturePicture(photo->RawData(), photo->Width(), photo->Height(),
+                                                 kPhotoBackground, std::nullopt, look.primaryColour,
+                                                 look.secondaryColour));
 
     CreatureData spotted = look;
     spotted.patternID = "spots-large";
@@ -70,8 +73,9 @@ TEST_F(StartSceneTest, MainCameraSeesTheCreatureOnTheGround) {
     ASSERT_EQ(pixels.size(), 640u * 360u * 4u);
     engine::WritePng(pixels, 640, 360, std::filesystem::current_path() / "start_scene.png");
     const CreatureData look = StartSceneLook::Creature();
-    ExpectCreaturePicture(InspectCreaturePicture(pixels, 640, 360, StartSceneLook::kBackground, StartSceneLook::kGround,
-                                                 look.primaryColour, look.secondaryColour));
+    ExpectCreaturePicture(InspectCreaturePicture(pixels, 640, 360, StartSceneLook::kBackground,
+                                                 StartSceneLook::kGround, look.primaryColour,
+                                                 look.secondaryColour));
 }
 
 // The executable's own screenshot from a window; CI takes it under a virtual display.
@@ -82,11 +86,13 @@ TEST(WindowScreenshot, ShowsTheStartScenesCreature) {
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* data = stbi_load(path, &width, &height, &channels, 4);
     ASSERT_NE(data, nullptr) << "cannot read " << path;
-    const std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+    const std::vector<std::uint8_t> pixels(
+        data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
     stbi_image_free(data);
     const CreatureData look = StartSceneLook::Creature();
     ExpectCreaturePicture(InspectCreaturePicture(pixels, width, height, StartSceneLook::kBackground,
-                                                 StartSceneLook::kGround, look.primaryColour, look.secondaryColour));
+                                                 StartSceneLook::kGround, look.primaryColour,
+                                                 look.secondaryColour));
 }
 
 }  // namespace

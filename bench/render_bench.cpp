@@ -34,10 +34,12 @@ void BM_SixteenCreatures(benchmark::State& state) {
                                                             vexmold::ItemCatalogue::kFileName);
     // The start scene's creature and 15 more in a 4 x 4 grid.
     for (int i = 1; i < 16; ++i) {
-        engine::GameObject* creature = vexmold::BuildStandInCreature(vexmold::StartSceneLook::Creature(), catalogue);
-        creature->GetTransform()->SetPosition({static_cast<float>(i % 4) * 1.6f - 2.4f, 0.0f,
-                                               static_cast<float>(i / 4) * 1.6f});
-        creature->GetTransform()->SetRotation(engine::Euler(0.0f, 180.0f + 20.0f * static_cast<float>(i), 0.0f));
+        engine::GameObject* creature =
+            vexmold::BuildStandInCreature(vexmold::StartSceneLook::Creature(), catalogue);
+        creature->GetTransform()->SetPosition(
+            {static_cast<float>(i % 4) * 1.6f - 2.4f, 0.0f, static_cast<float>(i / 4) * 1.6f});
+        creature->GetTransform()->SetRotation(
+            engine::Euler(0.0f, 180.0f + 20.0f * static_cast<float>(i), 0.0f));
     }
     engine::RenderSystem& render = engine::RenderSystem::Of(runtime);
     render.RenderFrame();
@@ -54,8 +56,14 @@ void BM_SixteenCreatures(benchmark::State& state) {
             render.Finish();
         }
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SixteenCreatures)->ArgName("readBack")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SixteenCreatures)
+    ->ArgName("readBack")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -14,8 +14,8 @@ public:
     // texture's full area read at the origin; the previously active render texture is active
     // again afterwards. Null, with an error logged, for no render texture or a size outside
     // 1..Texture2D::kMaxSize.
-    static std::shared_ptr<engine::Texture2D> ToTexture2D(const std::shared_ptr<engine::RenderTexture>& renderTexture,
-                                                          int size);
+    static std::shared_ptr<engine::Texture2D> ToTexture2D(
+        const std::shared_ptr<engine::RenderTexture>& renderTexture, int size);
 };
 
 }  // namespace vexmold

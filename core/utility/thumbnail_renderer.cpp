@@ -57,8 +57,9 @@ engine::Event<engine::Camera&>& ThumbnailRenderer::Rendering(engine::Runtime& ru
     return runtime.Get<ThumbnailEvents>().rendering;
 }
 
-std::shared_ptr<engine::Sprite> ThumbnailRenderer::Render(engine::GameObject* object, const engine::Color& background,
-                                                          int size, const std::optional<std::filesystem::path>& pngPath) {
+std::shared_ptr<engine::Sprite> ThumbnailRenderer::Render(
+    engine::GameObject* object, const engine::Color& background, int size,
+    const std::optional<std::filesystem::path>& pngPath) {
     if (!object) {
         engine::Log::Error("No object to make a thumbnail of");
         return nullptr;

@@ -25,8 +25,9 @@ public:
     // A sprite of size x size pixels over the whole picture, pivot at the centre. The object's
     // parent, layers and the scene's sky and ambient light are as before afterwards. Null, with an
     // error logged, for no object or a size outside 1..Texture2D::kMaxSize.
-    static std::shared_ptr<engine::Sprite> Render(engine::GameObject* object, const engine::Color& background, int size,
-                                                  const std::optional<std::filesystem::path>& pngPath = std::nullopt);
+    static std::shared_ptr<engine::Sprite> Render(
+        engine::GameObject* object, const engine::Color& background, int size,
+        const std::optional<std::filesystem::path>& pngPath = std::nullopt);
 
     // The dedicated layer: the one of that name, else the highest unnamed layer, named so.
     static int Layer(engine::Runtime& runtime);

@@ -22,7 +22,8 @@ using engine::Vec3;
 std::shared_ptr<engine::Mesh> Cube() {
     auto mesh = std::make_shared<engine::Mesh>("cube");
     std::vector<Vec3> corners;
-    for (int i = 0; i < 8; ++i) corners.emplace_back(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+    for (int i = 0; i < 8; ++i)
+        corners.emplace_back(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
     mesh->SetVertices(corners);
     mesh->SetTriangles({0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
                         2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3});
@@ -138,7 +139,8 @@ TEST(RenderTextureUtilityTest, CopiesFromTheOriginAndRestoresTheActiveTexture) {
     engine::Runtime::Scope scope{runtime};
     auto source = std::make_shared<engine::RenderTexture>(4, 4, 0);
     std::vector<std::uint8_t> pixels(64, 0);
-    for (std::size_t i = 0; i < 16; ++i) pixels[i * 4] = static_cast<std::uint8_t>(i * 10), pixels[i * 4 + 3] = 255;
+    for (std::size_t i = 0; i < 16; ++i)
+        pixels[i * 4] = static_cast<std::uint8_t>(i * 10), pixels[i * 4 + 3] = 255;
     source->StorePixels(pixels);
     auto other = std::make_shared<engine::RenderTexture>(2, 2, 0);
     engine::RenderTexture::SetActive(other);

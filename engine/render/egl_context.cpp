@@ -40,7 +40,8 @@ const SharedDisplay& Display() {
             d.error = "EGL has no surfaceless platform (Mesa's EGL is needed)";
             return d;
         }
-        EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLDisplay display =
+            eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0;
         EGLint minor = 0;
         if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
@@ -69,12 +70,18 @@ std::unique_ptr<EglContext> EglContext::Create(int width, int height) {
         Log::Error("No off-screen drawing: EGL offers no desktop OpenGL");
         return nullptr;
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    EGLContext context =
-        eglCreateContext(shared.display, shared.config ? shared.config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
+    EGLContext context = eglCreateContext(shared.display, shared.config ? shared.config : EGL_NO_CONFIG_KHR,
+                                          EGL_NO_CONTEXT, attributes);
     if (context == EGL_NO_CONTEXT) {
-        Log::Error("No off-screen drawing: an OpenGL 3.3 core context could not be made (error 0x{:x})", eglGetError());
+        Log::Error("No off-screen drawing: an OpenGL 3.3 core context could not be made (error 0x{:x})",
+                   eglGetError());
         return nullptr;
     }
     auto made = std::unique_ptr<EglContext>(new EglContext(context, std::max(width, 1), std::max(height, 1)));

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string>
-
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
@@ -154,7 +153,9 @@ unsigned Compile(GLenum kind, const char* source, std::string& error) {
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
-bool OnLayer(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0; }
+bool OnLayer(std::uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
+}
 
 struct Collected {
     std::vector<Renderer*> renderers;
@@ -310,7 +311,8 @@ const GlRenderer::GpuMesh* GlRenderer::Upload(const Mesh& mesh, std::uint64_t ke
     }
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_DYNAMIC_DRAW);
@@ -339,8 +341,8 @@ unsigned GlRenderer::Upload(const Texture2D& texture) {
     if (gpu.version != texture.Version()) {
         gpu.version = texture.Version();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture.RawData().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture.RawData().data());
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -366,8 +368,8 @@ DrawTarget GlRenderer::TextureTarget(int width, int height, int depthBits) {
         if (depthBits > 0) {
             glGenRenderbuffers(1, &slot->depth);
             glBindRenderbuffer(GL_RENDERBUFFER, slot->depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, width,
-                                  height);
+            glRenderbufferStorage(
+                GL_RENDERBUFFER, depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, width, height);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, slot->depth);
         }
     }
@@ -380,13 +382,15 @@ void GlRenderer::WriteColour(const DrawTarget& target, const std::vector<std::ui
         if (gpu->framebuffer != target.framebuffer) continue;
         glBindTexture(GL_TEXTURE_2D, gpu->colour);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels.data());
         return;
     }
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadColour(const DrawTarget& target) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height) * 4u);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(target.width) *
+                                     static_cast<std::size_t>(target.height) * 4u);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -492,8 +496,8 @@ void GlRenderer::DrawCamera(const Camera& camera, const DrawTarget& target, Runt
         } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
             if (!skinned->SharedMesh()) continue;
             const Mesh& source = *skinned->SharedMesh();
-            const bool deforms = (!source.BoneWeights().empty() && !skinned->Bones().empty()) ||
-                                 source.BlendShapeCount() > 0;
+            const bool deforms =
+                (!source.BoneWeights().empty() && !skinned->Bones().empty()) || source.BlendShapeCount() > 0;
             if (deforms) {
                 auto& bake = bakes_[renderer->InstanceId()];
                 if (!bake) bake = std::make_unique<Mesh>("Bake");
@@ -523,8 +527,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const DrawTarget& target, Runt
                                                                ? Vec4(t->Forward(), 0.0f)
                                                                : Vec4(t->Position(), 1.0f);
                 const Color c = light->GetColor();
-                colours[static_cast<std::size_t>(count)] =
-                    Vec4(Rgb(c) * light->Intensity(), light->Range());
+                colours[static_cast<std::size_t>(count)] = Vec4(Rgb(c) * light->Intensity(), light->Range());
                 ++count;
             }
             glUniform1i(lit["uLightCount"], count);
@@ -547,20 +550,25 @@ void GlRenderer::DrawCamera(const Camera& camera, const DrawTarget& target, Runt
             // Submeshes past the material slots are not drawn; with no slots at all, plain white.
             if (s >= materials.size() && !materials.empty()) continue;
             const Material* material = s < materials.size() ? materials[s].get() : nullptr;
-            const Color colour =
-                material && material->HasColor(MaterialProperty::kColour) ? material->GetColor(MaterialProperty::kColour)
-                                                                          : Color::White();
+            const Color colour = material && material->HasColor(MaterialProperty::kColour)
+                                     ? material->GetColor(MaterialProperty::kColour)
+                                     : Color::White();
             const Color secondary = material && material->HasColor(MaterialProperty::kSecondaryColour)
                                         ? material->GetColor(MaterialProperty::kSecondaryColour)
                                         : Color::Black();
-            const Color emission = material ? material->GetColor(MaterialProperty::kEmission) : Color::Clear();
+            const Color emission =
+                material ? material->GetColor(MaterialProperty::kEmission) : Color::Clear();
             glUniform4f(lit["uColour"], colour.r, colour.g, colour.b, colour.a);
             glUniform4f(lit["uSecondaryColour"], secondary.r, secondary.g, secondary.b, secondary.a);
             glUniform3f(lit["uEmission"], emission.r, emission.g, emission.b);
-            glUniform1f(lit["uShine"], material ? std::clamp(material->GetFloat(MaterialProperty::kShine), 0.0f, 1.0f) : 0.0f);
-            glUniform1f(lit["uMetallic"],
-                        material ? std::clamp(material->GetFloat(MaterialProperty::kMetallic), 0.0f, 1.0f) : 0.0f);
-            const auto bindTexture = [&](const char* property, int unit, const char* has, const char* transform) {
+            glUniform1f(
+                lit["uShine"],
+                material ? std::clamp(material->GetFloat(MaterialProperty::kShine), 0.0f, 1.0f) : 0.0f);
+            glUniform1f(
+                lit["uMetallic"],
+                material ? std::clamp(material->GetFloat(MaterialProperty::kMetallic), 0.0f, 1.0f) : 0.0f);
+            const auto bindTexture = [&](const char* property, int unit, const char* has,
+                                         const char* transform) {
                 std::shared_ptr<Texture2D> texture = material ? material->GetTexture(property) : nullptr;
                 glUniform1i(lit[has], texture ? 1 : 0);
                 if (!texture) return;

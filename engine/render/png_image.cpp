@@ -24,10 +24,12 @@ std::vector<std::uint8_t> EncodePng(const std::vector<std::uint8_t>& rgba, int w
     if (width < 1 || height < 1 || rgba.size() != row * static_cast<std::size_t>(height)) return {};
     std::vector<std::uint8_t> topDown(rgba.size());
     for (int y = 0; y < height; ++y) {
-        std::memcpy(&topDown[static_cast<std::size_t>(height - 1 - y) * row], &rgba[static_cast<std::size_t>(y) * row], row);
+        std::memcpy(&topDown[static_cast<std::size_t>(height - 1 - y) * row],
+                    &rgba[static_cast<std::size_t>(y) * row], row);
     }
     std::vector<std::uint8_t> png;
-    if (!stbi_write_png_to_func(Append, &png, width, height, 4, topDown.data(), static_cast<int>(row))) return {};
+    if (!stbi_write_png_to_func(Append, &png, width, height, 4, topDown.data(), static_cast<int>(row)))
+        return {};
     return png;
 }
 

@@ -56,12 +56,14 @@ void RenderSystem::RenderCamera(Camera& camera) {
             const Screen& screen = Screen::Of(runtime_);
             context_->Resize(screen.Width(), screen.Height());
         }
-        renderer_->DrawCamera(camera, {context_->ScreenFramebuffer(), context_->Width(), context_->Height()}, runtime_);
+        renderer_->DrawCamera(camera, {context_->ScreenFramebuffer(), context_->Width(), context_->Height()},
+                              runtime_);
         return;
     }
-    const DrawTarget target = renderer_->TextureTarget(texture->Width(), texture->Height(), texture->DepthBits());
-    const bool clearsColour =
-        camera.ClearFlags() == CameraClearFlags::Skybox || camera.ClearFlags() == CameraClearFlags::SolidColor;
+    const DrawTarget target =
+        renderer_->TextureTarget(texture->Width(), texture->Height(), texture->DepthBits());
+    const bool clearsColour = camera.ClearFlags() == CameraClearFlags::Skybox ||
+                              camera.ClearFlags() == CameraClearFlags::SolidColor;
     // The pooled framebuffer holds whatever drew there last: a camera that keeps the colour
     // starts from this texture's own pixels.
     if (!clearsColour && texture->IsCreated()) renderer_->WriteColour(target, texture->Pixels());

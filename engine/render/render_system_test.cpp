@@ -61,7 +61,8 @@ protected:
         light->SetType(LightType::Directional);
     }
 
-    MeshRenderer* AddQuad(const Vec3& position, std::shared_ptr<Material> material, const char* name = "quad") {
+    MeshRenderer* AddQuad(const Vec3& position, std::shared_ptr<Material> material,
+                          const char* name = "quad") {
         GameObject* object = GameObject::Create(name);
         object->GetTransform()->SetPosition(position);
         object->AddComponent<MeshFilter>()->SetSharedMesh(quad);

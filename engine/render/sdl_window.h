@@ -37,10 +37,10 @@ public:
     // The engine's number for an SDL key symbol; None for keys without one.
     static KeyCode ToKeyCode(int sdlKey);
 
-    Event<KeyCode, bool> keyChanged;      // key, pressed
+    Event<KeyCode, bool> keyChanged;        // key, pressed
     Event<const std::string&> textEntered;  // UTF-8
-    Event<Vec2> pointerMoved;             // pixels from the bottom left
-    Event<int, bool> pointerButton;       // 0 left, 1 right, 2 middle; pressed
+    Event<Vec2> pointerMoved;               // pixels from the bottom left
+    Event<int, bool> pointerButton;         // 0 left, 1 right, 2 middle; pressed
     Event<Vec2> wheelScrolled;
 
 private:
