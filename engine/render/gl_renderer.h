@@ -1,6 +1,6 @@
 // Draws what a camera sees with OpenGL 3.3 core into a framebuffer of the current context.
 // Every renderer draws with one lit shader that reads these material properties:
-//   colour "colour" (white when unset), "secondaryColour" (black), "emission" (none);
+//   colour "colour" (else "primaryColour", a body's; white when neither is set), "secondaryColour" (black), "emission" (none);
 //   textures "mainTexture" (multiplies the colour) and "pattern" (its brightness blends from the
 //   colour to the secondary colour), each with its scale and offset; floats "shine" and "metallic" (0..1).
 // Uploaded meshes and textures are kept between frames and dropped when unused for a while.
@@ -22,6 +22,7 @@ class Texture2D;
 
 struct MaterialProperty {
     static constexpr const char* kColour = "colour";
+    static constexpr const char* kPrimaryColour = "primaryColour";
     static constexpr const char* kSecondaryColour = "secondaryColour";
     static constexpr const char* kEmission = "emission";
     static constexpr const char* kMainTexture = "mainTexture";
