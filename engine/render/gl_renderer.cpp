@@ -550,9 +550,12 @@ void GlRenderer::DrawCamera(const Camera& camera, const DrawTarget& target, Runt
             // Submeshes past the material slots are not drawn; with no slots at all, plain white.
             if (s >= materials.size() && !materials.empty()) continue;
             const Material* material = s < materials.size() ? materials[s].get() : nullptr;
-            const Color colour = material && material->HasColor(MaterialProperty::kColour)
-                                     ? material->GetColor(MaterialProperty::kColour)
-                                     : Color::White();
+            Color colour = Color::White();
+            if (material && material->HasColor(MaterialProperty::kColour)) {
+                colour = material->GetColor(MaterialProperty::kColour);
+            } else if (material && material->HasColor(MaterialProperty::kPrimaryColour)) {
+                colour = material->GetColor(MaterialProperty::kPrimaryColour);
+            }
             const Color secondary = material && material->HasColor(MaterialProperty::kSecondaryColour)
                                         ? material->GetColor(MaterialProperty::kSecondaryColour)
                                         : Color::Black();

@@ -148,7 +148,8 @@ TEST_F(RenderTest, PatternBlendsTheTwoColoursWithTilingAndOffset) {
     auto pattern = std::make_shared<Texture2D>(32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) pattern->SetPixel(x, y, x < 16 ? Color::Black() : Color::White());
-    auto body = Plain({1, 0, 0, 1});
+    auto body = std::make_shared<Material>("body");
+    body->SetColor(MaterialProperty::kPrimaryColour, {1, 0, 0, 1});
     body->SetColor(MaterialProperty::kSecondaryColour, {0, 1, 0, 1});
     body->SetTexture(MaterialProperty::kPattern, pattern);
     AddQuad({0, 0, 0}, body);
