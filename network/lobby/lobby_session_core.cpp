@@ -81,52 +81,62 @@ engine::Task<engine::Lobby> LobbySessionCore::ReplaceLobbyAsync(
     RetireCurrent();
     auto turn = co_await shared_->operationLock.LockAsync();
 
-    std::optional<engine::Lobby> adopted;
+    std::optional<engine::Lobby> record;
     std::exception_ptr error;
-    try {
-        if (shutDown_ || generation != generation_)
-            throw engine::TaskCanceledError("A later lobby request came first");
-        const engine::Lobby record = co_await operation();
-
-        std::shared_ptr<LobbyResource> resource;
-        for (const auto& candidate : shared_->resources) {
-            if (candidate->lobbyId == record.id && candidate->playerId == player) {
-                resource = candidate;
-                break;
-            }
+    if (shutDown_ || generation != generation_) {
+        error = std::make_exception_ptr(engine::TaskCanceledError("A later lobby request came first"));
+    } else {
+        try {
+            record.emplace(co_await operation());
+        } catch (...) {
+            error = std::current_exception();
         }
-        if (!resource) {
-            resource = std::make_shared<LobbyResource>(LobbyResource{record.id, player, false, false});
-            shared_->resources.push_back(resource);
-        }
-        resource->owned = resource->owned || created;
-        resource->retired = true;
-
-        if (shutDown_ || generation != generation_ || backend_->LocalPlayerId() != player) {
-            // The resource stays retired: the clean-up below deletes or leaves the lobby.
-            throw engine::TaskCanceledError("The lobby request was overtaken");
-        }
-        resource->retired = false;
-        auto session = std::make_shared<LobbySession>();
-        session->lobby = CopyLobby(record);
-        session->playerId = player;
-        session->generation = generation;
-        session->resource = resource;
-        current_ = session;
-        StartSubscription(session);
-        if (created && backend_->IsRunning() && owner_) {
-            session->heartbeatRoutine = engine::StartRoutine(owner_, HeartbeatLoop(self, session));
-        }
-        RaiseLobbyUpdated();
-        adopted = session->lobby;
-    } catch (...) {
-        error = std::current_exception();
+    }
+    std::optional<engine::Lobby> adopted;
+    if (!error) {
+        adopted = RecordAndAdopt(*record, generation, player, created);
+        if (!adopted)
+            error = std::make_exception_ptr(engine::TaskCanceledError("The lobby request was overtaken"));
     }
     --shared_->pendingReplacements;
     turn.Release();
     Observe(CleanRetiredResourcesAsync());
     if (error) std::rethrow_exception(error);
     co_return std::move(*adopted);
+}
+
+std::optional<engine::Lobby> LobbySessionCore::RecordAndAdopt(const engine::Lobby& record,
+                                                              std::int32_t generation,
+                                                              const std::string& player, bool created) {
+    std::shared_ptr<LobbyResource> resource;
+    for (const auto& candidate : shared_->resources) {
+        if (candidate->lobbyId == record.id && candidate->playerId == player) {
+            resource = candidate;
+            break;
+        }
+    }
+    if (!resource) {
+        resource = std::make_shared<LobbyResource>(LobbyResource{record.id, player, false, false});
+        shared_->resources.push_back(resource);
+    }
+    resource->owned = resource->owned || created;
+    resource->retired = true;
+    // Overtaken: the resource stays retired, so the clean-up deletes or leaves the lobby.
+    if (shutDown_ || generation != generation_ || backend_->LocalPlayerId() != player) return std::nullopt;
+
+    resource->retired = false;
+    auto session = std::make_shared<LobbySession>();
+    session->lobby = CopyLobby(record);
+    session->playerId = player;
+    session->generation = generation;
+    session->resource = resource;
+    current_ = session;
+    StartSubscription(session);
+    if (created && backend_->IsRunning() && owner_) {
+        session->heartbeatRoutine = engine::StartRoutine(owner_, HeartbeatLoop(shared_from_this(), session));
+    }
+    RaiseLobbyUpdated();
+    return session->lobby;
 }
 
 void LobbySessionCore::StopHeartbeat(LobbySession& session) {

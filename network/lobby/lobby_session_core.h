@@ -2,6 +2,9 @@
 // routine started for the manager holds it, so work that must finish (a clean-up, an unsubscribe)
 // goes on after the manager's component is gone, and every continuation re-tests, after each
 // wait, that its session is still the current one.
+//
+// A coroutine's task is bound to a named local before it is awaited: GCC 12 destroys the
+// temporaries passed to a coroutine called inside a co_await expression twice.
 #pragma once
 
 #include <cstdint>
@@ -90,6 +93,9 @@ private:
     // Session life.
     engine::Task<engine::Lobby> ReplaceLobbyAsync(std::function<engine::Task<engine::Lobby>()> operation,
                                                   bool created);
+    // Records the lobby a create or join gave and adopts it, unless the request was overtaken.
+    std::optional<engine::Lobby> RecordAndAdopt(const engine::Lobby& record, std::int32_t generation,
+                                                const std::string& player, bool created);
     void RetireCurrent();
     void ApplySnapshot(const std::shared_ptr<LobbySession>& session, const engine::Lobby& lobby);
     void MarkLost(const std::shared_ptr<LobbySession>& session, const std::string& reason,

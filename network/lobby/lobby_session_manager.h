@@ -61,8 +61,8 @@ public:
     void SuspendCurrent() { core_->SuspendCurrent(); }
     void StartMembershipCheck(const std::string& lobbyId) { core_->StartMembershipCheck(lobbyId); }
 
+    // Once shut down (disabled, destroyed, quitting), every create or join is refused.
     bool IsShutDown() const { return core_->IsShutDown(); }
-    const std::shared_ptr<LobbySessionCore>& Core() const { return core_; }
 
 protected:
     void Awake() override;

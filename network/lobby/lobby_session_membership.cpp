@@ -128,13 +128,14 @@ engine::Task<void> LobbySessionCore::ProbeMembershipAsync(std::shared_ptr<LobbyS
                                                           double deadline) {
     const auto self = shared_from_this();
     const auto backend = backend_;
+    const engine::Task<engine::Lobby> reconnect = shared_->probePacer->RunAsync<engine::Lobby>(
+        backend, [self, session] { return self->IsCurrent(session); },
+        [backend, session] { return backend->RequestReconnect(session->lobby.id); },
+        deadline - LobbyRetryTimings::PROBE_MARGIN);
     std::optional<engine::Lobby> answer;
     std::exception_ptr error;
     try {
-        answer.emplace(co_await shared_->probePacer->RunAsync<engine::Lobby>(
-            backend, [self, session] { return self->IsCurrent(session); },
-            [backend, session] { return backend->RequestReconnect(session->lobby.id); },
-            deadline - LobbyRetryTimings::PROBE_MARGIN));
+        answer.emplace(co_await reconnect);
     } catch (...) {
         error = std::current_exception();
     }
@@ -150,7 +151,8 @@ engine::Task<void> LobbySessionCore::ProbeMembershipAsync(std::shared_ptr<LobbyS
     if (serviceError && serviceError->Service() == engine::ServiceId::Lobby &&
         IsMembershipDoubtReason(serviceError->Reason())) {
         const int reason = serviceError->Reason();
-        const Membership member = co_await IsCurrentPlayerStillMemberAsync(session);
+        const engine::Task<Membership> check = IsCurrentPlayerStillMemberAsync(session);
+        const Membership member = co_await check;
         if (!IsCurrent(session) || member == Membership::Yes) co_return;
         if (member == Membership::No) {
             MarkLost(session, LOBBY_LOST_REASON,
@@ -165,7 +167,8 @@ engine::Task<void> LobbySessionCore::ProbeMembershipAsync(std::shared_ptr<LobbyS
 engine::Task<LobbySessionCore::Membership> LobbySessionCore::IsCurrentPlayerStillMemberAsync(
     std::shared_ptr<LobbySession> session) {
     const auto self = shared_from_this();
-    const LobbyRefreshResult result = co_await RefreshSessionAsync(session, true);
+    const engine::Task<LobbyRefreshResult> refresh = RefreshSessionAsync(session, true);
+    const LobbyRefreshResult result = co_await refresh;
     if (!IsLive(session)) co_return Membership::Undecided;
     if (result.NotFound) co_return Membership::No;
     if (result.Succeeded) {

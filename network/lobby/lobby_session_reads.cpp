@@ -32,7 +32,8 @@ engine::Task<LobbyRefreshResult> LobbySessionCore::RefreshSessionAsync(std::shar
 
 engine::Task<std::optional<engine::Lobby>> LobbySessionCore::RefreshLobbyAsync(bool force) {
     const auto self = shared_from_this();
-    LobbyRefreshResult result = co_await RefreshSessionAsync(current_, force);
+    const engine::Task<LobbyRefreshResult> refresh = RefreshSessionAsync(current_, force);
+    LobbyRefreshResult result = co_await refresh;
     co_return std::move(result.Lobby);
 }
 
@@ -40,12 +41,13 @@ engine::Task<LobbyRefreshResult> LobbySessionCore::RefreshLobbyNowAsync(
     std::shared_ptr<LobbySession> session) {
     const auto self = shared_from_this();
     const auto backend = backend_;
+    const engine::Task<engine::Lobby> read = shared_->readPacer->RunAsync<engine::Lobby>(
+        backend, [self, session] { return self->IsCurrent(session); },
+        [backend, session] { return backend->RequestLobby(session->lobby.id); });
     std::optional<engine::Lobby> answer;
     std::exception_ptr error;
     try {
-        answer.emplace(co_await shared_->readPacer->RunAsync<engine::Lobby>(
-            backend, [self, session] { return self->IsCurrent(session); },
-            [backend, session] { return backend->RequestLobby(session->lobby.id); }));
+        answer.emplace(co_await read);
     } catch (...) {
         error = std::current_exception();
     }
@@ -81,9 +83,10 @@ engine::Task<engine::Lobby> LobbySessionCore::ReadLobbyAsync(std::string lobbyId
     const auto self = shared_from_this();
     const auto backend = backend_;
     const std::int32_t generation = generation_;
-    engine::Lobby answer = co_await shared_->readPacer->RunAsync<engine::Lobby>(
+    const engine::Task<engine::Lobby> read = shared_->readPacer->RunAsync<engine::Lobby>(
         backend, [self, generation] { return !self->shutDown_ && self->generation_ == generation; },
         [backend, lobbyId] { return backend->RequestLobby(lobbyId); });
+    engine::Lobby answer = co_await read;
     if (shutDown_ || generation_ != generation)
         throw engine::TaskCanceledError("The lobby session changed during the read");
     co_return CopyLobby(answer);

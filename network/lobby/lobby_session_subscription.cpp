@@ -93,7 +93,8 @@ engine::Task<void> LobbySessionCore::RefreshHintsAsync(
     if (precedingRead.IsValid() && !precedingRead.IsDone()) co_await precedingRead;
     while (IsSubscriptionCurrent(session, subscription)) {
         const std::int32_t hints = session->hintCount;
-        co_await RefreshSessionAsync(session, true);
+        const engine::Task<LobbyRefreshResult> refresh = RefreshSessionAsync(session, true);
+        co_await refresh;
         if (session->hintCount == hints) co_return;
         co_await backend_->Delay(1);
     }
@@ -116,18 +117,20 @@ engine::Task<void> LobbySessionCore::RunSubscriptionAsync(
             std::exception_ptr error;
             try {
                 if (!subscription->events) {
-                    std::shared_ptr<engine::ILobbyEvents> events =
-                        co_await backend->RequestSubscription(session->lobby.id, subscription->callbacks);
-                    if (!events || events->Callbacks() != subscription->callbacks) {
+                    const auto subscribe =
+                        backend->RequestSubscription(session->lobby.id, subscription->callbacks);
+                    subscription->events = co_await subscribe;
+                    if (!subscription->events ||
+                        subscription->events->Callbacks() != subscription->callbacks) {
+                        // Not ours: the record must not unsubscribe it later.
+                        subscription->events = nullptr;
                         throw engine::InvalidOperationError(
                             "The lobby service answered with another callback set");
                     }
-                    subscription->events = std::move(events);
+                } else if (subscription->events->Callbacks() != subscription->callbacks) {
+                    throw engine::InvalidOperationError(
+                        "The lobby events handle serves another callback set");
                 } else {
-                    if (subscription->events->Callbacks() != subscription->callbacks) {
-                        throw engine::InvalidOperationError(
-                            "The lobby events handle serves another callback set");
-                    }
                     co_await subscription->events->SubscribeAsync();
                 }
             } catch (...) {
@@ -135,7 +138,8 @@ engine::Task<void> LobbySessionCore::RunSubscriptionAsync(
             }
             if (!error && !IsSubscriptionCurrent(session, subscription)) {
                 // Retired while the call ran: the new handle goes at once, under the lock.
-                co_await UnsubscribeOwnedAsync(subscription);
+                const engine::Task<void> unsubscribe = UnsubscribeOwnedAsync(subscription);
+                co_await unsubscribe;
                 co_return;
             }
             if (error) {
@@ -150,12 +154,14 @@ engine::Task<void> LobbySessionCore::RunSubscriptionAsync(
         if (!IsSubscriptionCurrent(session, subscription)) co_return;
         if (disposed) {
             DetachCallbacks(*subscription);
-            co_await CleanSubscriptionAsync(subscription);
+            const engine::Task<void> clean = CleanSubscriptionAsync(subscription);
+            co_await clean;
             if (IsCurrent(session) && backend->IsRunning()) StartSubscription(session);
             co_return;
         }
         if (subscription->connectionState == engine::LobbyConnectionState::Subscribed) {
-            co_await RefreshSessionAsync(session, true);
+            const engine::Task<LobbyRefreshResult> refresh = RefreshSessionAsync(session, true);
+            co_await refresh;
             if (!IsSubscriptionCurrent(session, subscription)) co_return;
             if (subscription->connectionState == engine::LobbyConnectionState::Subscribed &&
                 subscription->disconnectCount == request) {
@@ -172,7 +178,8 @@ engine::Task<void> LobbySessionCore::CleanSubscriptionAsync(
     std::shared_ptr<LobbyEventsSubscription> subscription) {
     const auto shared = shared_;
     auto turn = co_await shared->subscriptionLock.LockAsync();
-    co_await UnsubscribeOwnedAsync(std::move(subscription));
+    const engine::Task<void> unsubscribe = UnsubscribeOwnedAsync(std::move(subscription));
+    co_await unsubscribe;
 }
 
 engine::Task<void> LobbySessionCore::UnsubscribeOwnedAsync(
