@@ -1,4 +1,4 @@
-// A colour as four floats: red, green, blue and alpha, each 0..1.
+// A colour as four floats r, g, b, a, each 0..1 by convention (not clamped).
 #pragma once
 
 namespace engine {
@@ -8,6 +8,16 @@ struct Color {
     float g = 0.0f;
     float b = 0.0f;
     float a = 0.0f;
+
+    constexpr Color() = default;
+    constexpr Color(float red, float green, float blue, float alpha = 1.0f)
+        : r(red), g(green), b(blue), a(alpha) {}
+
+    static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
+    static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+    static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
+
+    friend constexpr bool operator==(const Color&, const Color&) = default;
 };
 
 }  // namespace engine

@@ -1,0 +1,26 @@
+// A float range set in the editor.
+#pragma once
+
+#include "engine/json/json_archive.h"
+
+namespace vexmold {
+
+struct MinMax {
+    float min = 0.0f;
+    float max = 0.0f;
+
+    // Uniform in [min, max] from the engine's shared generator.
+    float RandomValue() const;
+    float Mid() const { return (min + max) * 0.5f; }
+    float Range() const { return max - min; }
+    // min below min, max above max, else x; with min > max, min below min and max for the rest.
+    float Clamp(float x) const {
+        if (x < min) return min;
+        if (x > max) return max;
+        return x;
+    }
+};
+
+ENGINE_JSON_FIELDS(MinMax, min, max)
+
+}  // namespace vexmold

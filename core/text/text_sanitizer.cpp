@@ -1,0 +1,38 @@
+#include "core/text/text_sanitizer.h"
+
+#include "core/text/information_dialog.h"
+#include "core/text/text_utility.h"
+#include "engine/text/pattern.h"
+#include "engine/text/profanity_filter.h"
+#include "engine/text/utf.h"
+
+namespace vexmold {
+
+std::string TextSanitizer::Trim(std::string_view text) {
+    static const engine::Pattern edges("^[\\s\\p{Z}]+|[\\s\\p{Z}]+$");
+    return edges.ReplaceAll(text, "");
+}
+
+bool TextSanitizer::TrySanitize(std::string_view text, int maxLength, bool checkProfanity, std::string& result) {
+    result.clear();
+    std::string cleaned = Trim(TextUtility::StripIgnored(text));
+    if (cleaned.empty()) return false;
+    if (maxLength < 0 || engine::Utf16Length(cleaned) > static_cast<std::size_t>(maxLength)) {
+        IInformationDialog::Show(TextUtility::Localize(kTooLongTitle),
+                                 TextUtility::Localize(kTooLongMessage, {maxLength}));
+        return false;
+    }
+    if (checkProfanity) {
+        const std::vector<std::string> words =
+            engine::IProfanityFilter::Current().ListAll(cleaned, engine::ProfanitySources::All);
+        if (!words.empty()) {
+            IInformationDialog::Show(TextUtility::Localize(kProfanityTitle),
+                                     TextUtility::Localize(kProfanityMessage, {TextUtility::JoinList(words)}));
+            return false;
+        }
+    }
+    result = std::move(cleaned);
+    return true;
+}
+
+}  // namespace vexmold

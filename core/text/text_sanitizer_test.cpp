@@ -1,0 +1,119 @@
+#include "core/text/text_sanitizer.h"
+
+#include <gtest/gtest.h>
+
+#include "core/text/information_dialog.h"
+#include "core/text/text_utility.h"
+#include "engine/runtime/runtime.h"
+#include "engine/text/profanity_filter.h"
+
+namespace vexmold {
+namespace {
+
+// Counts the calls so a test can see that none was made.
+class CountingFilter final : public engine::IProfanityFilter {
+public:
+    bool Contains(std::string_view text, engine::ProfanitySources) override {
+        ++calls;
+        return text.find("heck") != std::string_view::npos;
+    }
+    std::vector<std::string> ListAll(std::string_view text, engine::ProfanitySources sources) override {
+        ++calls;
+        lastSources = sources;
+        std::vector<std::string> words;
+        if (text.find("heck") != std::string_view::npos) words.push_back("heck");
+        if (text.find("darn") != std::string_view::npos) words.push_back("darn");
+        return words;
+    }
+    std::string ReplaceAll(std::string_view text, char, engine::ProfanitySources) override {
+        ++calls;
+        return std::string(text);
+    }
+    int calls = 0;
+    engine::ProfanitySources lastSources = engine::ProfanitySources::Enabled;
+};
+
+class TextSanitizerTest : public ::testing::Test {
+protected:
+    TextSanitizerTest() : runtime(Options()), scope(runtime) {
+        engine::IProfanityFilter::SetCurrent(filter);
+        IInformationDialog::SetCurrent(dialogs);
+    }
+    static engine::RuntimeOptions Options() {
+        engine::RuntimeOptions options;
+        options.contentDir = VEXMOLD_CONTENT_DIR;
+        return options;
+    }
+
+    engine::Runtime runtime;
+    engine::Runtime::Scope scope;
+    std::shared_ptr<CountingFilter> filter = std::make_shared<CountingFilter>();
+    std::shared_ptr<RecordingInformationDialog> dialogs = std::make_shared<RecordingInformationDialog>();
+};
+
+TEST_F(TextSanitizerTest, StripsTrimsAndChecksTheLength) {
+    struct Case {
+        const char* text;
+        int maxLength;
+        bool ok;
+        const char* result;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {"  Rex  ", 10, true, "Rex", false},
+        {"   \t ", 10, false, "", false},                   // white space only: silent
+        {"<b></b>\x01\xE2\x80\x8B", 10, false, "", false},   // only ignored characters: silent
+        {"<b>Rex</b>", 3, true, "Rex", false},              // exactly the limit after stripping
+        {"Rexy", 3, false, "", true},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 3, false, "", true},  // two pictographs are four units
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 4, true, "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", false},
+        {"\xC3\xA9t\xC3\xA9", 3, true, "\xC3\xA9t\xC3\xA9", false},
+    };
+    for (const Case& c : cases) {
+        dialogs->shown.clear();
+        std::string result = "stale";
+        EXPECT_EQ(TextSanitizer::TrySanitize(c.text, c.maxLength, false, result), c.ok) << c.text;
+        EXPECT_EQ(result, c.result) << c.text;
+        EXPECT_EQ(dialogs->shown.size(), c.dialog ? 1u : 0u) << c.text;
+    }
+    EXPECT_EQ(filter->calls, 0) << "no profanity check was asked for";
+}
+
+TEST_F(TextSanitizerTest, TheLengthDialogNamesTheLimit) {
+    std::string result;
+    EXPECT_FALSE(TextSanitizer::TrySanitize("far too long", 5, true, result));
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].title, TextUtility::Localize(TextSanitizer::kTooLongTitle));
+    EXPECT_NE(dialogs->shown[0].message.find("5"), std::string::npos) << dialogs->shown[0].message;
+    EXPECT_EQ(filter->calls, 0) << "the length fails before the filter is asked";
+}
+
+TEST_F(TextSanitizerTest, ProfanityAsksEverySourceAndListsTheWords) {
+    std::string result;
+    EXPECT_TRUE(TextSanitizer::TrySanitize("nice name", 20, true, result));
+    EXPECT_EQ(result, "nice name");
+    EXPECT_TRUE(dialogs->shown.empty());
+
+    EXPECT_FALSE(TextSanitizer::TrySanitize("heck darn", 20, true, result));
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(filter->lastSources, engine::ProfanitySources::All);
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].title, TextUtility::Localize(TextSanitizer::kProfanityTitle));
+    EXPECT_NE(dialogs->shown[0].message.find("heck and darn"), std::string::npos) << dialogs->shown[0].message;
+}
+
+TEST(TextSanitizerRealFilterTest, TheShippedWordListsAreUsed) {
+    engine::RuntimeOptions options;
+    options.contentDir = VEXMOLD_CONTENT_DIR;
+    engine::Runtime runtime(options);
+    engine::Runtime::Scope scope(runtime);
+    auto dialogs = std::make_shared<RecordingInformationDialog>();
+    IInformationDialog::SetCurrent(dialogs);
+    std::string result;
+    EXPECT_FALSE(TextSanitizer::TrySanitize("Shit Happens", 30, true, result));
+    EXPECT_TRUE(TextSanitizer::TrySanitize("Shiitake", 30, true, result));
+    EXPECT_EQ(dialogs->shown.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vexmold

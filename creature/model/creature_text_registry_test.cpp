@@ -1,0 +1,53 @@
+#include "creature/model/creature_text_registry.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/runtime.h"
+
+namespace vexmold {
+namespace {
+
+class CreatureTextRegistryTest : public ::testing::Test {
+protected:
+    engine::Runtime runtime;
+    engine::Runtime::Scope scope{runtime};
+};
+
+TEST_F(CreatureTextRegistryTest, KeysAreTheLowerCaseSha256OfTheText) {
+    EXPECT_EQ(CreatureTextRegistry::Register(""), "");
+    // SHA-256("abc"), a standard test vector.
+    EXPECT_EQ(CreatureTextRegistry::Register("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+
+    CreatureData creature;
+    creature.name = "Statue";
+    creature.attachedBodyParts.push_back(std::make_unique<AttachedLimb>("leg"));
+    const std::string json = engine::ToJson(creature);
+    const std::string key = CreatureTextRegistry::Register(json);
+    EXPECT_EQ(key.size(), 64u);
+    EXPECT_EQ(CreatureTextRegistry::Register(json), key) << "the same text, the same key";
+
+    CreatureData found;
+    ASSERT_TRUE(CreatureTextRegistry::TryGet(key, found));
+    EXPECT_EQ(found.name, "Statue");
+    ASSERT_EQ(found.attachedBodyParts.size(), 1u);
+    EXPECT_NE(dynamic_cast<AttachedLimb*>(found.attachedBodyParts[0].get()), nullptr);
+
+    EXPECT_FALSE(CreatureTextRegistry::TryGet("", found));
+    EXPECT_FALSE(CreatureTextRegistry::TryGet("unknown", found));
+    EXPECT_FALSE(CreatureTextRegistry::TryGet(CreatureTextRegistry::Register("abc"), found)) << "not a creature";
+    EXPECT_EQ(found.name, "Statue") << "a failed lookup leaves the record alone";
+
+    CreatureTextRegistry::Clear();
+    EXPECT_FALSE(CreatureTextRegistry::TryGet(key, found));
+}
+
+TEST_F(CreatureTextRegistryTest, EachRuntimeHasItsOwnRegistry) {
+    const std::string key = CreatureTextRegistry::Register(R"({"name":"Here"})");
+    engine::Runtime other;
+    engine::Runtime::Scope otherScope(other);
+    CreatureData found;
+    EXPECT_FALSE(CreatureTextRegistry::TryGet(key, found));
+}
+
+}  // namespace
+}  // namespace vexmold
