@@ -225,6 +225,7 @@ void NetworkVariableBase::MarkDirty() {
 }
 
 void NetworkVariableBase::MarkRelayed(std::uint64_t fromClientId) {
+    PrepareRelay();
     dirty_ = true;
     relayedFrom_ = fromClientId;
     behaviour_->NoteVariableDirty();

@@ -59,6 +59,10 @@ public:
         WriteNetworkValue(writer, values_);
     }
     void WriteDelta(BufferSerializer& writer) const override {
+        if (pendingFull_) {
+            WriteFull(writer);
+            return;
+        }
         std::uint8_t kind = kOperations;
         writer.SerializeValue(kind);
         auto count = static_cast<std::int32_t>(pending_.size());
@@ -81,6 +85,8 @@ public:
             ReadNetworkValue(reader, values, limits);
             if (reader.Remaining() != 0) BufferSerializer::Fail("Bytes left after a list");
             values_ = std::move(values);
+            received_.clear();
+            receivedFull_ = true;
             if (raiseEvents) OnListChanged.Invoke(NetworkListEvent<T>{NetworkListEventType::Full, -1, T{}, T{}});
             return;
         }
@@ -109,6 +115,8 @@ public:
         }
         if (reader.Remaining() != 0) BufferSerializer::Fail("Bytes left after list changes");
         values_ = std::move(after);
+        received_ = changes;
+        receivedFull_ = false;
         if (raiseEvents) {
             for (const auto& change : changes) OnListChanged.Invoke(change);
         }
@@ -116,6 +124,19 @@ public:
     void ClearDirty() override {
         NetworkVariableBase::ClearDirty();
         pending_.clear();
+        pendingFull_ = false;
+    }
+
+protected:
+    void PrepareRelay() override {
+        if (receivedFull_) {
+            pending_.clear();
+            pendingFull_ = true;
+        } else if (!pendingFull_) {
+            pending_.insert(pending_.end(), received_.begin(), received_.end());
+        }
+        received_.clear();
+        receivedFull_ = false;
     }
 
 private:
@@ -169,7 +190,10 @@ private:
     }
 
     std::vector<T> values_;
-    std::vector<NetworkListEvent<T>> pending_;
+    std::vector<NetworkListEvent<T>> pending_;  // changes made here (or relayed) since the last send
+    bool pendingFull_ = false;
+    std::vector<NetworkListEvent<T>> received_;  // the changes last read, until relayed
+    bool receivedFull_ = false;
 };
 
 }  // namespace engine

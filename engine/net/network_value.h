@@ -78,7 +78,13 @@ void WriteNetworkValue(BufferSerializer& writer, const T& value) {
         if (value.size() > static_cast<std::size_t>(INT32_MAX)) BufferSerializer::Fail("A list is too long to write");
         auto count = static_cast<std::int32_t>(value.size());
         writer.SerializeValue(count);
-        for (const auto& element : value) WriteNetworkValue(writer, element);
+        for (const auto& element : value) {
+            if constexpr (std::is_same_v<typename T::value_type, bool>) {
+                WriteNetworkValue(writer, static_cast<bool>(element));
+            } else {
+                WriteNetworkValue(writer, element);
+            }
+        }
     } else {
         T copy = value;
         writer.SerializeValue(copy);
@@ -105,13 +111,13 @@ void ReadNetworkValue(BufferSerializer& reader, T& value, const NetworkReadLimit
         }
         reader.CheckCount(static_cast<std::size_t>(count), detail::MinWireSize<Element>(), "list");
         T result(static_cast<std::size_t>(count));
-        for (auto& element : result) {
+        for (std::size_t i = 0; i < result.size(); ++i) {
             if constexpr (std::is_same_v<Element, bool>) {
-                bool flag = false;
+                bool flag = false;  // std::vector<bool> hands out proxies, not references
                 ReadNetworkValue(reader, flag, limits);
-                element = flag;
+                result[i] = flag;
             } else {
-                ReadNetworkValue(reader, element, limits);
+                ReadNetworkValue(reader, result[i], limits);
             }
         }
         value = std::move(result);

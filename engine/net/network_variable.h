@@ -60,6 +60,8 @@ public:
     void MarkRelayed(std::uint64_t fromClientId);
 
 protected:
+    // The change last read is about to be relayed.
+    virtual void PrepareRelay() {}
     // False (and one warning logged) when this peer may not write.
     bool CheckWrite() const;
     // Changes are sent only once the behaviour is spawned; before, they are the initial state.
