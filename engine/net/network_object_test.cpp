@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/log/log.h"
-#include "engine/net/network_test_objects.h"
+#include "engine/testing/network_test_objects.h"
 #include "engine/testing/loopback_session.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/log/log.h"
-#include "engine/net/network_test_objects.h"
+#include "engine/testing/network_test_objects.h"
 #include "engine/routine/task.h"
 #include "engine/routine/task_scheduler.h"
 #include "engine/scene/scene.h"

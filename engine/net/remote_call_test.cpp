@@ -7,6 +7,8 @@
 #include "engine/log/log.h"
 #include "engine/net/network_behaviour.h"
 #include "engine/net/network_object.h"
+#include "engine/net/network_object_reference.h"
+#include "engine/net/packed_value.h"
 #include "engine/testing/loopback_session.h"
 
 namespace engine {
@@ -44,6 +46,12 @@ class Courier : public NetworkBehaviour {
 public:
     std::vector<Parcel> delivered;
     std::vector<std::string> heard;
+    std::vector<std::pair<NetworkBehaviour*, std::int32_t>> rated;
+
+    void RateServerRpc(NetworkBehaviourReference target, Packed<std::int32_t> rating, ServerRpcParams params = {}) {
+        if (!RunsHere<&Courier::RateServerRpc>(params, target, rating)) return;
+        rated.emplace_back(target.TryGet(), rating);
+    }
 
     void DeliverServerRpc(std::int64_t number, Mood mood, double weight, bool fragile, std::string text, Vec3 position,
                           Quat rotation, Color colour, std::vector<int> numbers, std::vector<std::string> words,
@@ -62,7 +70,8 @@ public:
 
 private:
     RemoteCalls<Courier> remoteCalls{this, ServerRpc<&Courier::DeliverServerRpc>{.requireOwnership = false},
-                                     ClientRpc<&Courier::HearClientRpc>{}};
+                                     ClientRpc<&Courier::HearClientRpc>{},
+                                     ServerRpc<&Courier::RateServerRpc>{.requireOwnership = false}};
 };
 
 // Adds calls of its own after those of its base.
@@ -179,6 +188,41 @@ TEST_F(RemoteCallTest, ClientCallsReachTheirTargetsOnlyAndBaseAndDerivedCallsBot
     session.Step(2);
     EXPECT_EQ(courier->shouts.size(), 1u);
     EXPECT_EQ(log.Count(LogLevel::Warning, "only the server sends this"), 1);
+}
+
+TEST_F(RemoteCallTest, ReferencesResolveOnTheReceiverAndPackedIntegersStaySmall) {
+    Peer(1).In([&] {
+        On(1)->RateServerRpc(NetworkBehaviourReference(On(1)), -3);
+        On(1)->RateServerRpc(NetworkBehaviourReference(), 5);
+    });
+    session.Step(2);
+    ASSERT_EQ(courier->rated.size(), 2u);
+    EXPECT_EQ(courier->rated[0], (std::pair<NetworkBehaviour*, std::int32_t>{courier, -3}));
+    EXPECT_EQ(courier->rated[1], (std::pair<NetworkBehaviour*, std::int32_t>{nullptr, 5}));
+
+    struct Case {
+        std::int64_t value;
+        std::size_t bytes;
+    };
+    for (const Case c : {Case{0, 1}, Case{-1, 1}, Case{63, 1}, Case{-64, 1}, Case{64, 2}, Case{INT64_MAX, 10},
+                         Case{INT64_MIN, 10}}) {
+        auto writer = BufferSerializer::Writer();
+        Packed<std::int64_t> packed(c.value);
+        packed.NetworkSerialize(writer);
+        EXPECT_EQ(writer.Bytes().size(), c.bytes) << c.value;
+        auto reader = BufferSerializer::Reader(writer.Bytes());
+        Packed<std::int64_t> back;
+        back.NetworkSerialize(reader);
+        EXPECT_EQ(back.value, c.value);
+    }
+    const auto refused = [](std::vector<std::uint8_t> bytes) {
+        auto reader = BufferSerializer::Reader(bytes);
+        Packed<std::uint32_t> value;
+        EXPECT_THROW(value.NetworkSerialize(reader), InvalidOperationError);
+    };
+    refused({0x80, 0x80, 0x80, 0x80, 0x80, 0x01});  // longer than 32 bits can be
+    refused({0xFF, 0xFF, 0xFF, 0xFF, 0x1F});        // 35 bits
+    refused({0x80});                                // cut short
 }
 
 }  // namespace
