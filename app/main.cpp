@@ -10,6 +10,8 @@
 
 #include "app/start_scene.h"
 #include "engine/runtime/runtime.h"
+#include "engine/services/embedded_services_client.h"
+#include "engine/services/embedded_services.h"
 #include "engine/time/frame_loop.h"
 
 namespace {
@@ -41,7 +43,10 @@ int main(int argc, char** argv) {
     options.contentDir = contentDir.empty()
                              ? std::filesystem::path(argv[0]).parent_path() / "data"
                              : std::filesystem::path(contentDir);
+    // The in-process stand-ins of the online services; declared first so they outlive the runtime.
+    engine::EmbeddedServices services;
     engine::Runtime runtime(options);
+    services.Connect(runtime, {.drivesClock = true});
     vexmold::RegisterStartScene(runtime.Scenes());
     runtime.Scenes().LoadScene(vexmold::kStartSceneName);
 

@@ -1,0 +1,35 @@
+// The authentication service as the game sees it: anonymous sign-in to a player id, the signed-in
+// state, its access token and player name, sign-out, and a flag for a linked sign-in provider.
+#pragma once
+
+#include <string>
+
+#include "engine/routine/task.h"
+#include "engine/runtime/event.h"
+
+namespace engine {
+
+class IAuthenticationService {
+public:
+    virtual ~IAuthenticationService() = default;
+
+    // Signs in as the profile's player; signing in again while signed in changes nothing.
+    virtual Task<void> SignInAnonymouslyAsync() = 0;
+    virtual void SignOut() = 0;
+    virtual bool IsSignedIn() const = 0;
+    // Empty while signed out.
+    virtual const std::string& PlayerId() const = 0;
+    virtual const std::string& AccessToken() const = 0;
+    // "name#1234" once a name is set, empty before.
+    virtual const std::string& PlayerName() const = 0;
+    virtual Task<std::string> UpdatePlayerNameAsync(const std::string& name) = 0;
+
+    virtual bool IsLinkedToProvider() const = 0;
+    virtual Task<void> LinkWithProviderAsync() = 0;
+    virtual Task<void> UnlinkProviderAsync() = 0;
+
+    // Raised on the main thread when the signed-in player id changes (empty after sign-out).
+    Event<const std::string&> PlayerChanged;
+};
+
+}  // namespace engine
