@@ -10,11 +10,11 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/net/network_manager.h"
 #include "engine/runtime/runtime.h"
 #include "engine/services/online_services.h"
 #include "engine/system/internet_reachability.h"
 #include "network/connection/lobby_player_keys.h"
-#include "network/helpers/network_session_view.h"
 #include "network/lobby/lobby_session_manager.h"
 
 namespace vexmold {
@@ -29,7 +29,7 @@ struct NetworkHelpersState {
 
 NetworkHelpersState& State() { return engine::Runtime::Current().Get<NetworkHelpersState>(); }
 
-INetworkSessionView* Network() { return INetworkSessionView::In(engine::Runtime::Current()); }
+const engine::NetworkManager* Network() { return engine::NetworkManager::Singleton(); }
 
 std::string_view Trim(std::string_view text) {
     const auto blank = [](char c) {
@@ -47,23 +47,22 @@ const engine::DataObject* FindValue(const engine::LobbyData& data, const char* k
 
 }  // namespace
 
-ClientRpcTargets NetworkHelpers::RpcParamsFor(std::span<const std::uint64_t> clientIds) {
-    return ClientRpcTargets{std::vector<std::uint64_t>(clientIds.begin(), clientIds.end())};
+engine::ClientRpcParams NetworkHelpers::RpcParamsFor(std::span<const std::uint64_t> clientIds) {
+    return engine::ClientRpcParams::To(std::vector<std::uint64_t>(clientIds.begin(), clientIds.end()));
 }
 
-ClientRpcTargets NetworkHelpers::RpcParamsExcept(std::span<const std::uint64_t> clientIds) {
-    ClientRpcTargets targets;
-    if (const INetworkSessionView* network = Network()) {
-        for (const std::uint64_t id : network->ConnectedClientIds()) {
-            if (std::find(clientIds.begin(), clientIds.end(), id) == clientIds.end())
-                targets.targetClientIds.push_back(id);
+engine::ClientRpcParams NetworkHelpers::RpcParamsExcept(std::span<const std::uint64_t> clientIds) {
+    std::vector<std::uint64_t> targets;
+    if (const engine::NetworkManager* network = Network()) {
+        for (const std::uint64_t id : network->ConnectedClientsIds()) {
+            if (std::find(clientIds.begin(), clientIds.end(), id) == clientIds.end()) targets.push_back(id);
         }
     }
-    return targets;
+    return engine::ClientRpcParams::To(std::move(targets));
 }
 
 bool NetworkHelpers::IsLocalClient(std::uint64_t clientId) {
-    const INetworkSessionView* network = Network();
+    const engine::NetworkManager* network = Network();
     return network && network->LocalClientId() == clientId;
 }
 
@@ -88,7 +87,7 @@ bool NetworkHelpers::RemoteIdListContains(std::string_view configKey, std::strin
 }
 
 bool NetworkHelpers::IsLobbyBackedPlayer(const PlayerData& playerData) {
-    if (const INetworkSessionView* network = Network(); network && network->IsServer()) return true;
+    if (const engine::NetworkManager* network = Network(); network && network->IsServer()) return true;
     LobbySessionManager* manager = LobbySessionManager::Instance();
     const engine::Lobby* lobby = manager ? manager->CurrentLobby() : nullptr;
     if (!lobby) return false;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/net/remote_call.h"
 #include "engine/runtime/event.h"
 #include "engine/services/lobby_types.h"
 #include "engine/services/service_error.h"
@@ -23,11 +24,6 @@
 #include "network/helpers/lobby_values.h"
 
 namespace vexmold {
-
-// The clients a client call goes to.
-struct ClientRpcTargets {
-    std::vector<std::uint64_t> targetClientIds;
-};
 
 class NetworkHelpers {
 public:
@@ -42,9 +38,9 @@ public:
     static constexpr const char* NO_IPV4_ADDRESS_MESSAGE =
         "No network adapter of this machine has an IPv4 address";
 
-    static ClientRpcTargets RpcParamsFor(std::span<const std::uint64_t> clientIds);
-    // Every connected client except these.
-    static ClientRpcTargets RpcParamsExcept(std::span<const std::uint64_t> clientIds);
+    static engine::ClientRpcParams RpcParamsFor(std::span<const std::uint64_t> clientIds);
+    // Every connected client except these (none without a network manager).
+    static engine::ClientRpcParams RpcParamsExcept(std::span<const std::uint64_t> clientIds);
     static bool IsLocalClient(std::uint64_t clientId);
     static bool HasInternet();
 

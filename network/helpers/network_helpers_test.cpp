@@ -5,9 +5,10 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include "engine/net/loopback_transport.h"
+#include "engine/net/network_manager.h"
 #include "engine/system/internet_reachability.h"
 #include "network/connection/lobby_player_keys.h"
-#include "network/helpers/network_session_view.h"
 #include "network/lobby/lobby_test_support.h"
 
 namespace vexmold::lobby_testing {
@@ -36,6 +37,22 @@ protected:
         services.RemoteConfig().Set(key, value);
         auto fetch = guest.In([&] { return Online(guest).RemoteConfig()->FetchConfigsAsync(); });
         Await(fetch);
+    }
+    // The host's runtime hosts a network session and the guest's joins it.
+    void StartNetwork() {
+        const auto network = engine::LoopbackNetwork::Create();
+        for (LobbyPeer* peer : {&host, &guest}) {
+            peer->In([&] {
+                peer->runtime->Get<engine::NetworkManager>().SetTransport(
+                    std::make_unique<engine::LoopbackTransport>(network));
+                return 0;
+            });
+        }
+        ASSERT_TRUE(host.In([] { return engine::NetworkManager::Singleton()->StartHost(); }));
+        ASSERT_TRUE(guest.In([] { return engine::NetworkManager::Singleton()->StartClient(); }));
+        for (int i = 0; i < 100 && !guestRuntime.Get<engine::NetworkManager>().IsConnectedClient(); ++i)
+            Step();
+        ASSERT_TRUE(guestRuntime.Get<engine::NetworkManager>().IsConnectedClient());
     }
     PlayerData Record(std::uint64_t clientId, std::string playerId, std::string username) const {
         return PlayerData{clientId, std::move(playerId), std::move(username), 1, {}, true};
@@ -89,12 +106,19 @@ TEST_F(NetworkHelpersTest, TheLobbyBacksARecordOnlyWhenIdNameAndPublishedClientI
         EXPECT_FALSE(NetworkHelpers::IsLobbyBackedPlayer(Record(5, guestId, "Wren"))) << "a duplicated id";
         NetworkHelpers::SetDuplicateIdCheck([](const std::string&) { return std::optional<bool>(); });
         EXPECT_FALSE(NetworkHelpers::IsLobbyBackedPlayer(Record(5, guestId, "Wren"))) << "not yet answered";
-
-        auto view = std::make_shared<FixedNetworkSessionView>();
-        view->server = true;
-        INetworkSessionView::Set(*guest.runtime, view);
+        NetworkHelpers::SetDuplicateIdCheck([](const std::string&) { return std::optional<bool>(false); });
+        return 0;
+    });
+    StartNetwork();
+    host.In([&] {
         EXPECT_TRUE(NetworkHelpers::IsLobbyBackedPlayer(Record(9, "stranger", "Anyone")))
-            << "the server admitted it";
+            << "the host admitted it";
+        return 0;
+    });
+    guest.In([&] {
+        EXPECT_FALSE(NetworkHelpers::IsLobbyBackedPlayer(Record(9, "stranger", "Anyone")))
+            << "a client checks";
+        EXPECT_TRUE(NetworkHelpers::IsLobbyBackedPlayer(Record(5, guestId, "Wren")));
         return 0;
     });
     EXPECT_FALSE(NetworkHelpers::IsVerifiedIdentity(nullptr));
@@ -124,20 +148,26 @@ TEST_F(NetworkHelpersTest, FailedLookUpsRefreshTheLobbyAtMostOnceEveryTwoSeconds
 }
 
 TEST_F(NetworkHelpersTest, CallTargetsPublishedIdsAndPlatformQuestions) {
-    auto view = std::make_shared<FixedNetworkSessionView>();
-    view->connectedClientIds = {0, 3, 5};
-    view->localClientId = 3;
-    guest.In([&] {
-        const std::uint64_t host[] = {0};
-        EXPECT_TRUE(NetworkHelpers::RpcParamsExcept(host).targetClientIds.empty())
-            << "no network manager: no one";
-        INetworkSessionView::Set(*guest.runtime, view);
-        EXPECT_EQ(NetworkHelpers::RpcParamsExcept(host).targetClientIds, (std::vector<std::uint64_t>{3, 5}));
+    const std::uint64_t hostClient[] = {engine::NetworkManager::ServerClientId};
+    host.In([&] {
+        EXPECT_TRUE(NetworkHelpers::RpcParamsExcept(hostClient).send.targetClientIds.value().empty())
+            << "no network session: no one";
+        return 0;
+    });
+    StartNetwork();
+    const std::uint64_t guestClient = guestRuntime.Get<engine::NetworkManager>().LocalClientId();
+    host.In([&] {
+        EXPECT_EQ(NetworkHelpers::RpcParamsExcept(hostClient).send.targetClientIds,
+                  std::vector<std::uint64_t>{guestClient});
         const std::uint64_t some[] = {5, 7};
-        EXPECT_EQ(NetworkHelpers::RpcParamsFor(some).targetClientIds, (std::vector<std::uint64_t>{5, 7}));
-        EXPECT_TRUE(NetworkHelpers::IsLocalClient(3));
+        EXPECT_EQ(NetworkHelpers::RpcParamsFor(some).send.targetClientIds,
+                  (std::vector<std::uint64_t>{5, 7}));
+        EXPECT_TRUE(NetworkHelpers::IsLocalClient(0));
+        return 0;
+    });
+    guest.In([&] {
+        EXPECT_TRUE(NetworkHelpers::IsLocalClient(guestClient));
         EXPECT_FALSE(NetworkHelpers::IsLocalClient(0));
-
         EXPECT_TRUE(NetworkHelpers::HasInternet());
         guest.runtime->Get<engine::InternetReachability>().SetReachability(
             engine::NetworkReachability::NotReachable);

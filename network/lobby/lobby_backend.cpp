@@ -5,11 +5,11 @@
 #include "core/text/information_dialog.h"
 #include "core/text/text_utility.h"
 #include "engine/log/log.h"
+#include "engine/net/network_manager.h"
 #include "engine/routine/task_scheduler.h"
 #include "engine/runtime/runtime.h"
 #include "engine/services/online_services.h"
 #include "engine/services/service_error.h"
-#include "network/helpers/network_session_view.h"
 #include "network/lobby/connection_manager_link.h"
 #include "network/lobby/lobby_session_core.h"
 
@@ -45,7 +45,7 @@ bool LobbyBackend::IsOnline() {
 }
 
 bool LobbyBackend::IsHost() {
-    const INetworkSessionView* network = INetworkSessionView::In(*runtime_);
+    const engine::NetworkManager* network = runtime_->Find<engine::NetworkManager>();
     return network && network->IsHost();
 }
 

@@ -85,7 +85,7 @@ TEST_F(LobbyTest, ACreatedLobbyWhoseSnapshotNamesAnotherHostIsLeftNotDeleted) {
 TEST_F(LobbyTest, AHostingPlayerWhoseLobbyHasAnotherHostLosesTheSession) {
     const engine::Lobby lobby = HostLobby();
     GuestJoins(lobby.id);
-    host.backend->host = true;
+    host.backend->host = true;  // as if hosting the network session
     host.link->online = true;
     engine::UpdateLobbyOptions handOver;
     handOver.hostId = guest.PlayerId();

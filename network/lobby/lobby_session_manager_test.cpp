@@ -44,6 +44,28 @@ TEST_F(LobbyTest, ReadsWithinTheSpacingAnswerFromTheSnapshotUnlessForcedAndJoinT
     EXPECT_EQ(again.Result()->id, lobby.id);
 }
 
+TEST_F(LobbyTest, AReadQueuedBehindAnotherIsNeverSentOnceItsSessionOrGenerationIsGone) {
+    const engine::Lobby lobby = HostLobby();
+    GuestJoins(lobby.id);
+    guest.backend->Clear();
+    Controls().SetLatency(ServiceOperation::LobbyGet, 0.5);
+    auto first = guest.In([&] { return guest.Manager().ReadLobbyAsync(lobby.id); });
+    auto queuedRefresh = guest.In([&] { return guest.Manager().RefreshCurrentAsync(true); });
+    auto queuedRead = guest.In([&] { return guest.Manager().ReadLobbyAsync(lobby.id); });
+    RunFor(0.1);
+    auto retirement = guest.In([&] { return guest.Manager().RetireSession(); });
+    Await(first);
+    RunFor(3.0);
+
+    EXPECT_TRUE(first.IsCancelled()) << "its answer came after the retirement";
+    ASSERT_TRUE(queuedRefresh.IsCompleted());
+    EXPECT_FALSE(queuedRefresh.Result().Lobby);
+    EXPECT_FALSE(queuedRefresh.Result().Succeeded);
+    EXPECT_TRUE(queuedRead.IsCancelled());
+    EXPECT_EQ(guest.backend->Count("read"), 1);
+    EXPECT_TRUE(retirement.IsCompleted());
+}
+
 TEST_F(LobbyTest, AnswersOfALowerVersionOrAnotherLobbyLeaveTheSnapshotAndEqualOnesAreApplied) {
     const engine::Lobby lobby = HostLobby();
     const int version = host.Manager().CurrentLobby()->version;

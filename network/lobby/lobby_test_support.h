@@ -37,7 +37,7 @@ public:
     using LobbyBackend::LobbyBackend;
 
     std::vector<Call> calls;
-    bool host = false;
+    std::optional<bool> host;  // what IsHost answers in place of the network manager
     // NextRandom answers its minimum plus this, capped below its maximum.
     std::int32_t jitter = 0;
     // Answers reads in place of the service while set.
@@ -59,7 +59,7 @@ public:
     std::int32_t NextRandom(std::int32_t min, std::int32_t maxExclusive) override {
         return std::min(min + jitter, maxExclusive - 1);
     }
-    bool IsHost() override { return host; }
+    bool IsHost() override { return host ? *host : LobbyBackend::IsHost(); }
     engine::Task<engine::Lobby> RequestCreate(const std::string& name, std::int32_t maxPlayers,
                                               const engine::CreateLobbyOptions& options) override {
         Record("create", "");
