@@ -1,7 +1,7 @@
 // Small operations shared by the multiplayer components: the targets of client calls, whether a
 // network player really is the lobby member it claims to be, the remotely configured blocked and
-// administrator lists, typed lobby data values, and a few platform questions. What the original
-// design keeps in statics lives per runtime.
+// administrator lists, typed lobby data values, and a few platform questions. Their state (the
+// refresh throttle, the checks the players manager installs) lives per runtime.
 #pragma once
 
 #include <cstdint>
