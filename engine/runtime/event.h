@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,6 +46,20 @@ public:
         const auto snapshot = slots_;
         for (const auto& slot : snapshot) {
             if (slot->live) slot->listener(args...);
+        }
+    }
+
+    // Like Invoke, but an error out of one listener goes to `onError` and the later ones still run.
+    template <class OnError>
+    void InvokeEach(OnError&& onError, Args... args) {
+        const auto snapshot = slots_;
+        for (const auto& slot : snapshot) {
+            if (!slot->live) continue;
+            try {
+                slot->listener(args...);
+            } catch (...) {
+                onError(std::current_exception());
+            }
         }
     }
 

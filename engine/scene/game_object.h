@@ -95,8 +95,13 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // The name of the prefab this root was instantiated from; empty for objects made otherwise.
+    // The network layer tells peers which template to build by it.
+    const std::string& PrefabName() const { return prefabName_; }
+
 private:
     friend class Runtime;
+    friend struct PrefabAccess;
     friend class Transform;
     friend class SceneManager;
     GameObject(Runtime& runtime, std::string name);
@@ -122,6 +127,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    std::string prefabName_;
 };
 
 template <class T>

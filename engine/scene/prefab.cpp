@@ -4,9 +4,14 @@
 
 namespace engine {
 
+struct PrefabAccess {
+    static void MarkInstance(GameObject& root, const Prefab& prefab) { root.prefabName_ = prefab.name; }
+};
+
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     GameObject* root = GameObject::Create(prefab.name + "(Clone)", parent);
     root->SetActive(false);
+    PrefabAccess::MarkInstance(*root, prefab);
     if (prefab.build) prefab.build(*root);
     root->SetActive(prefab.activeOnInstantiate);
     return root;
@@ -16,6 +21,7 @@ GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& 
     GameObject* root = GameObject::Create(prefab.name + "(Clone)", parent);
     root->SetActive(false);
     root->GetTransform()->SetPositionAndRotation(position, rotation);
+    PrefabAccess::MarkInstance(*root, prefab);
     if (prefab.build) prefab.build(*root);
     root->SetActive(prefab.activeOnInstantiate);
     return root;
