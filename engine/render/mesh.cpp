@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -143,8 +144,21 @@ void Mesh::AddBlendShapeFrame(std::string_view name, float weight, std::vector<V
                 fmt::format("Blend shape '{}': frame weight {} does not rise", name, weight));
         }
     }
+    // The vertices the frame moves at all; shapes that bulge one region skip the rest when applied.
+    // Bit tests rather than float compares (a -0 offset counts as moving: harmless).
+    auto bits = [](const Vec3& d) {
+        return std::bit_cast<std::uint32_t>(d.x) | std::bit_cast<std::uint32_t>(d.y) | std::bit_cast<std::uint32_t>(d.z);
+    };
+    auto moves = [&](std::size_t v) {
+        return (bits(deltaVertices[v]) | (deltaNormals.empty() ? 0u : bits(deltaNormals[v])) |
+                (deltaTangents.empty() ? 0u : bits(deltaTangents[v]))) != 0u;
+    };
+    std::size_t begin = 0;
+    std::size_t end = deltaVertices.size();
+    while (begin < end && !moves(begin)) ++begin;
+    while (end > begin && !moves(end - 1)) --end;
     shape->frames.push_back(
-        {weight, std::move(deltaVertices), std::move(deltaNormals), std::move(deltaTangents)});
+        {weight, std::move(deltaVertices), std::move(deltaNormals), std::move(deltaTangents), begin, end});
 }
 
 int Mesh::GetBlendShapeIndex(std::string_view name) const {

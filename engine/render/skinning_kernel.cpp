@@ -1,5 +1,6 @@
 #include "engine/render/skinning_kernel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -52,9 +53,21 @@ void ApplyBlendShape(const BlendShape& shape, float weight, std::span<Vec3> posi
     auto add = [&](int frameIndex, float coefficient) {
         if (frameIndex < 0) return;
         const BlendShapeFrame& frame = shape.frames[static_cast<std::size_t>(frameIndex)];
-        AddScaledDeltas(positions, frame.deltaVertices, coefficient);
-        if (normals.size() == positions.size()) AddScaledDeltas(normals, frame.deltaNormals, coefficient);
-        if (tangents.size() == positions.size()) AddScaledDeltas(tangents, frame.deltaTangents, coefficient);
+        if (frame.deltaVertices.size() != positions.size()) return;
+        // Only the frame's active vertices can move.
+        const std::size_t end = std::min(frame.activeEnd, positions.size());
+        const std::size_t begin = std::min(frame.activeBegin, end);
+        const std::size_t count = end - begin;
+        auto part = [&](const std::vector<Vec3>& deltas) {
+            return deltas.empty() ? std::span<const Vec3>() : std::span<const Vec3>(deltas).subspan(begin, count);
+        };
+        AddScaledDeltas(positions.subspan(begin, count), part(frame.deltaVertices), coefficient);
+        if (normals.size() == positions.size()) {
+            AddScaledDeltas(normals.subspan(begin, count), part(frame.deltaNormals), coefficient);
+        }
+        if (tangents.size() == positions.size()) {
+            AddScaledDeltas(tangents.subspan(begin, count), part(frame.deltaTangents), coefficient);
+        }
     };
     add(mix.lower, mix.lowerCoefficient);
     add(mix.upper, mix.upperCoefficient);
