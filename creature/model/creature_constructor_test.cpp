@@ -275,6 +275,12 @@ TEST_F(CreatureConstructorTest, RemovingTheMiddleBoneDropsTheLastObjectAndRebuil
     creature->RemoveBone(2, true);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_EQ(creature->BoneCount(), 2);
+
+    // Without a rebuild too, a part never goes down with the pooled object it hangs from.
+    const engine::Ref<BodyPartConstructor> kept = part;
+    creature->RemoveBone(0, false);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(creature->BoneCount(), 1);
 }
 
 TEST_F(CreatureConstructorTest, BonesAddedAtTheEndsContinueTheSpine) {
@@ -417,7 +423,10 @@ TEST_F(CreatureConstructorTest, ARecordWithoutBonesLeavesAClearedBody) {
     int bodies = 0;
     creature->OnConstructBody.AddListener([&] { ++bodies; });
 
-    creature->Construct(CreatureData());
+    engine::LogCapture log;
+    creature->Construct(CreatureData(), true);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, CreatureConstructor::kConstructStopwatch), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     EXPECT_EQ(bodies, 1);
     EXPECT_EQ(BodyMesh().VertexCount(), 0);
     EXPECT_EQ(BodyMesh().BlendShapeCount(), 0);
@@ -486,6 +495,15 @@ TEST_F(CreatureConstructorTest, BodySettersStoreApplyAndAnnounce) {
     creature->SetTextured(true);
     EXPECT_TRUE(creature->IsTextured());
     EXPECT_EQ(BodyMesh().UV(0), BodyMesh().UV(CreatureConstructor::kStoredUvChannel));
+
+    // Meshes and materials go with the constructor.
+    const std::weak_ptr<engine::Mesh> mesh = creature->BodyMesh();
+    const std::weak_ptr<engine::Mesh> baked = creature->BakedMesh();
+    const std::weak_ptr<engine::Material> materials[] = {creature->BodyMaterial(), creature->PartPrimaryMaterial(),
+                                                         creature->PartSecondaryMaterial()};
+    engine::DestroyImmediate(creature->GetGameObject());
+    EXPECT_TRUE(mesh.expired() && baked.expired());
+    for (const auto& material : materials) EXPECT_TRUE(material.expired());
 }
 
 TEST_F(CreatureConstructorTest, PartsArePairedCountedAndRemovedTogether) {
