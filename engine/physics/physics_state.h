@@ -1,11 +1,11 @@
 // Bullet-side state of colliders, bodies and joints, shared by the physics sources only.
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/math/math.h"
 #include "engine/scene/component.h"

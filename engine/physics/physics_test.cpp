@@ -235,7 +235,8 @@ TEST_F(PhysicsTest, OverlapResultsAreNearestFirstAndBounded) {
     const int count = World().OverlapSphere({0.0f, 0.0f, 0.0f}, 20.0f, buffer);
     ASSERT_EQ(count, 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(buffer[static_cast<std::size_t>(i)]->GetTransform()->Position().x, 2.0f * static_cast<float>(i + 1));
+        EXPECT_FLOAT_EQ(buffer[static_cast<std::size_t>(i)]->GetTransform()->Position().x,
+                        2.0f * static_cast<float>(i + 1));
     }
     std::array<Collider*, 8> roomy{};
     EXPECT_EQ(World().OverlapSphere({0.0f, 0.0f, 0.0f}, 20.0f, roomy), 5);
@@ -303,7 +304,8 @@ TEST_F(PhysicsTest, SameInputsGiveTheSameResults) {
         std::vector<Rigidbody*> bodies;
         for (int i = 0; i < 12; ++i) {
             GameObject* go = GameObject::Create("b");
-            go->GetTransform()->SetPosition({0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.2f});
+            go->GetTransform()->SetPosition(
+                {0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.2f});
             go->GetTransform()->SetRotation(Euler(10.0f * static_cast<float>(i), 5.0f, 0.0f));
             if (i % 2) {
                 go->AddComponent<SphereCollider>();
@@ -477,7 +479,8 @@ TEST_F(PhysicsTest, HandlersMayDestroyWhatTheyTouch) {
 TEST_F(PhysicsTest, DestroyingBodiesAndCollidersMidContactIsSafe) {
     Ground();
     std::vector<GameObject*> bodies;
-    for (int i = 0; i < 6; ++i) bodies.push_back(Body<BoxCollider>({0.0f, 0.5f + 1.01f * static_cast<float>(i), 0.0f}));
+    for (int i = 0; i < 6; ++i)
+        bodies.push_back(Body<BoxCollider>({0.0f, 0.5f + 1.01f * static_cast<float>(i), 0.0f}));
     for (GameObject* b : bodies) b->AddComponent<ContactRecorder>();
     Seconds(0.5f);
     DestroyImmediate(bodies[0]->GetComponent<BoxCollider>());
