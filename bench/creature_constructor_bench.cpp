@@ -29,8 +29,8 @@ CreatureData TwentyBones() {
     data.name = "Bench";
     for (int i = 0; i < kBones; ++i) {
         const float t = static_cast<float>(i);
-        data.bones.emplace_back(engine::Vec3(0.02f * t, 0.5f + 0.01f * t, 0.2f * t), engine::Euler(t * 2, t, 0),
-                                20.0f + 3.0f * t);
+        data.bones.emplace_back(engine::Vec3(0.02f * t, 0.5f + 0.01f * t, 0.2f * t),
+                                engine::Euler(t * 2, t, 0), 20.0f + 3.0f * t);
     }
     return data;
 }
@@ -44,8 +44,10 @@ struct Scene {
     Scene() {
         engine::Log::SetConsoleEnabled(false);
         auto* databases = engine::GameObject::Create("databases")->AddComponent<vexmold::DatabaseManager>();
-        databases->databases.emplace(vexmold::item_databases::kBodyParts, std::make_shared<vexmold::Database>());
-        databases->databases.emplace(vexmold::item_databases::kPatterns, std::make_shared<vexmold::Database>());
+        databases->databases.emplace(vexmold::item_databases::kBodyParts,
+                                     std::make_shared<vexmold::Database>());
+        databases->databases.emplace(vexmold::item_databases::kPatterns,
+                                     std::make_shared<vexmold::Database>());
         creature = engine::Instantiate(vexmold::MakeCreatureTemplate())->GetComponent<CreatureConstructor>();
     }
 };

@@ -22,7 +22,8 @@ constexpr float kDegToRad = kPi / 180.0f;
 template <class T>
 void CheckSize(std::span<T> stream, int expected, const char* what) {
     if (stream.size() != static_cast<std::size_t>(expected)) {
-        throw std::invalid_argument(fmt::format("Body mesh: {} holds {} values, not {}", what, stream.size(), expected));
+        throw std::invalid_argument(
+            fmt::format("Body mesh: {} holds {} values, not {}", what, stream.size(), expected));
     }
 }
 
@@ -39,10 +40,12 @@ BoneWeight OneBone(int bone) {
 
 BodyMeshLayout BodyMeshLayout::Of(const BodyMeshShape& shape) {
     if (shape.segments < 2 || shape.segments > kMaxSegments) {
-        throw std::invalid_argument(fmt::format("Body mesh: {} segments (2 to {})", shape.segments, kMaxSegments));
+        throw std::invalid_argument(
+            fmt::format("Body mesh: {} segments (2 to {})", shape.segments, kMaxSegments));
     }
     if (shape.rings < 1 || shape.rings > kMaxRings) {
-        throw std::invalid_argument(fmt::format("Body mesh: {} rings per bone (1 to {})", shape.rings, kMaxRings));
+        throw std::invalid_argument(
+            fmt::format("Body mesh: {} rings per bone (1 to {})", shape.rings, kMaxRings));
     }
     if (shape.bones < 1 || shape.bones > kMaxBones) {
         throw std::invalid_argument(fmt::format("Body mesh: {} bones (1 to {})", shape.bones, kMaxBones));
@@ -119,8 +122,8 @@ void BuildBodyTube(const BodyMeshShape& shape, float averageWeight, const BodyMe
             out.boneIndex3 = 0;
         }
         for (int j = 0; j <= segments; ++j, ++v) {
-            streams.positions[v] =
-                Vec3(ringRadius * cosA[static_cast<std::size_t>(j)], ringRadius * sinA[static_cast<std::size_t>(j)], z);
+            streams.positions[v] = Vec3(ringRadius * cosA[static_cast<std::size_t>(j)],
+                                        ringRadius * sinA[static_cast<std::size_t>(j)], z);
         }
     };
 
@@ -196,10 +199,11 @@ void BuildBodyTube(const BodyMeshShape& shape, float averageWeight, const BodyMe
     }
 }
 
-void BuildBulgeDeltas(const BodyMeshShape& shape, int bone, std::span<const Vec3> positions, std::span<Vec3> deltas) {
+void BuildBulgeDeltas(const BodyMeshShape& shape, int bone, std::span<const Vec3> positions,
+                      std::span<Vec3> deltas) {
     if (deltas.size() != positions.size()) {
-        throw std::invalid_argument(
-            fmt::format("Bulge of bone {}: {} offsets for {} vertices", bone, deltas.size(), positions.size()));
+        throw std::invalid_argument(fmt::format("Bulge of bone {}: {} offsets for {} vertices", bone,
+                                                deltas.size(), positions.size()));
     }
     const float bindZ = BoneBindZ(shape, bone);
     const float reach = 2.0f * shape.length;
@@ -213,8 +217,8 @@ void BuildBulgeDeltas(const BodyMeshShape& shape, int bone, std::span<const Vec3
         while (end < count && positions[end].z == z) ++end;
         const float along = (z - bindZ) / reach;
         if (!(along > -1.0f && along < 1.0f)) {
-            std::fill(deltas.begin() + static_cast<std::ptrdiff_t>(v), deltas.begin() + static_cast<std::ptrdiff_t>(end),
-                      Vec3(0.0f));
+            std::fill(deltas.begin() + static_cast<std::ptrdiff_t>(v),
+                      deltas.begin() + static_cast<std::ptrdiff_t>(end), Vec3(0.0f));
             v = end;
             continue;
         }
@@ -222,7 +226,8 @@ void BuildBulgeDeltas(const BodyMeshShape& shape, int bone, std::span<const Vec3
         for (; v < end; ++v) {
             const Vec3& p = positions[v];
             const float radial = std::sqrt(p.x * p.x + p.y * p.y);
-            deltas[v] = radial < 1e-5f ? Vec3(0.0f) : Vec3(p.x / radial * offset, p.y / radial * offset, 0.0f);
+            deltas[v] =
+                radial < 1e-5f ? Vec3(0.0f) : Vec3(p.x / radial * offset, p.y / radial * offset, 0.0f);
         }
     }
 }

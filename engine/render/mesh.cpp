@@ -147,7 +147,8 @@ void Mesh::AddBlendShapeFrame(std::string_view name, float weight, std::vector<V
     // The vertices the frame moves at all; shapes that bulge one region skip the rest when applied.
     // Bit tests rather than float compares (a -0 offset counts as moving: harmless).
     auto bits = [](const Vec3& d) {
-        return std::bit_cast<std::uint32_t>(d.x) | std::bit_cast<std::uint32_t>(d.y) | std::bit_cast<std::uint32_t>(d.z);
+        return std::bit_cast<std::uint32_t>(d.x) | std::bit_cast<std::uint32_t>(d.y) |
+               std::bit_cast<std::uint32_t>(d.z);
     };
     auto moves = [&](std::size_t v) {
         return (bits(deltaVertices[v]) | (deltaNormals.empty() ? 0u : bits(deltaNormals[v])) |

@@ -46,8 +46,8 @@ void AddScaledDeltas(std::span<Vec4> target, std::span<const Vec3> deltas, float
     for (std::size_t v = 0; v < count; ++v) target[v] += Vec4(coefficient * deltas[v], 0.0f);
 }
 
-void ApplyBlendShape(const BlendShape& shape, float weight, std::span<Vec3> positions, std::span<Vec3> normals,
-                     std::span<Vec4> tangents) {
+void ApplyBlendShape(const BlendShape& shape, float weight, std::span<Vec3> positions,
+                     std::span<Vec3> normals, std::span<Vec4> tangents) {
     const BlendShapeFrameMix mix = MixBlendShapeFrames(shape.frames, weight);
     if (mix.IsEmpty()) return;
     auto add = [&](int frameIndex, float coefficient) {
@@ -59,7 +59,8 @@ void ApplyBlendShape(const BlendShape& shape, float weight, std::span<Vec3> posi
         const std::size_t begin = std::min(frame.activeBegin, end);
         const std::size_t count = end - begin;
         auto part = [&](const std::vector<Vec3>& deltas) {
-            return deltas.empty() ? std::span<const Vec3>() : std::span<const Vec3>(deltas).subspan(begin, count);
+            return deltas.empty() ? std::span<const Vec3>()
+                                  : std::span<const Vec3>(deltas).subspan(begin, count);
         };
         AddScaledDeltas(positions.subspan(begin, count), part(frame.deltaVertices), coefficient);
         if (normals.size() == positions.size()) {
@@ -102,8 +103,9 @@ void SkinVertices(std::span<const BoneWeight> weights, std::span<const Mat4> ski
     const bool hasNormals = normals.size() == count;
     const bool hasTangents = tangents.size() == count;
     auto matrixOf = [&](int index) -> const Mat4& {
-        return index >= 0 && static_cast<std::size_t>(index) < skin.size() ? skin[static_cast<std::size_t>(index)]
-                                                                          : fallback;
+        return index >= 0 && static_cast<std::size_t>(index) < skin.size()
+                   ? skin[static_cast<std::size_t>(index)]
+                   : fallback;
     };
     for (std::size_t v = 0; v < count; ++v) {
         const BoneWeight& bw = weights[v];
