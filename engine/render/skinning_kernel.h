@@ -40,7 +40,8 @@ void ApplyBlendShape(const BlendShape& shape, float weight, std::span<Vec3> posi
 // influences; an index outside `skin` uses `fallback`, as does a vertex whose weights sum to 0
 // or less. Normals go through the inverse transpose (so a non-uniform scale keeps them
 // perpendicular) and are normalised, tangents through the matrix itself, keeping their w.
-// `weights` holds one entry per position; normals and tangents are empty or one per position.
+// The matrices are affine (their last row is not read). `weights` holds one entry per position;
+// normals and tangents are empty or one per position.
 void SkinVertices(std::span<const BoneWeight> weights, std::span<const Mat4> skin, const Mat4& fallback,
                   std::span<Vec3> positions, std::span<Vec3> normals, std::span<Vec4> tangents);
 
