@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/render_system.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
 
@@ -73,10 +75,19 @@ void Camera::SetRect(const Vec4& rect) {
     rect_ = {x0, y0, x1 - x0, y1 - y0};
 }
 
+void Camera::Render() { RenderSystem::Of(GetRuntime()).RenderCamera(*this); }
+
 Vec4 Camera::PixelRect() const {
-    const Screen& screen = Screen::Of(GetRuntime());
-    const auto w = static_cast<float>(screen.Width());
-    const auto h = static_cast<float>(screen.Height());
+    float w = 0.0f;
+    float h = 0.0f;
+    if (targetTexture_) {
+        w = static_cast<float>(targetTexture_->Width());
+        h = static_cast<float>(targetTexture_->Height());
+    } else {
+        const Screen& screen = Screen::Of(GetRuntime());
+        w = static_cast<float>(screen.Width());
+        h = static_cast<float>(screen.Height());
+    }
     return {rect_.x * w, rect_.y * h, rect_.z * w, rect_.w * h};
 }
 

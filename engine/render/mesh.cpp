@@ -19,6 +19,7 @@ void Mesh::CheckStream(std::size_t size, const char* what) const {
 }
 
 void Mesh::SetVertices(std::vector<Vec3> vertices) {
+    ++version_;
     const bool countChanged = vertices.size() != vertices_.size();
     vertices_ = std::move(vertices);
     if (!countChanged) return;
@@ -36,6 +37,7 @@ void Mesh::SetVertices(std::vector<Vec3> vertices) {
 }
 
 void Mesh::SetNormals(std::vector<Vec3> normals) {
+    ++version_;
     CheckStream(normals.size(), "normals");
     normals_ = std::move(normals);
 }
@@ -46,6 +48,7 @@ void Mesh::SetTangents(std::vector<Vec4> tangents) {
 }
 
 void Mesh::SetColors(std::vector<Color> colors) {
+    ++version_;
     CheckStream(colors.size(), "colours");
     colors_ = std::move(colors);
 }
@@ -56,6 +59,7 @@ const std::vector<Vec2>& Mesh::UV(int channel) const {
 }
 
 void Mesh::SetUVs(int channel, std::vector<Vec2> uvs) {
+    ++version_;
     if (channel < 0 || channel >= kUvChannels) throw std::out_of_range(fmt::format("UV channel {}", channel));
     CheckStream(uvs.size(), "UVs");
     uvs_[static_cast<std::size_t>(channel)] = std::move(uvs);
@@ -67,6 +71,7 @@ void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
 }
 
 void Mesh::SetIndexFormat(IndexFormat format) {
+    ++version_;
     if (format == IndexFormat::UInt16) {
         for (const auto& indices : submeshes_) {
             if (std::any_of(indices.begin(), indices.end(),
@@ -80,11 +85,13 @@ void Mesh::SetIndexFormat(IndexFormat format) {
 }
 
 void Mesh::SetSubMeshCount(int count) {
+    ++version_;
     if (count < 0) throw std::invalid_argument("negative submesh count");
     submeshes_.resize(static_cast<std::size_t>(count));
 }
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int submesh) {
+    ++version_;
     if (submesh < 0 || submesh >= SubMeshCount()) {
         throw std::out_of_range(fmt::format("Mesh '{}' has no submesh {}", Name(), submesh));
     }
@@ -225,6 +232,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    ++version_;
     std::vector<Vec3> normals(vertices_.size(), Vec3(0.0f));
     for (const auto& indices : submeshes_) {
         for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -246,6 +254,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::Clear() {
+    ++version_;
     vertices_.clear();
     normals_.clear();
     tangents_.clear();
