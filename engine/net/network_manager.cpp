@@ -656,16 +656,16 @@ void NetworkManager::InvokeRpc(NetworkBehaviour& behaviour, const RpcEntry& entr
     auto reader = BufferSerializer::Reader(message.arguments);
     bool decoded = false;
     const MessageType type = entry.kind == RpcKind::Server ? MessageType::ServerRpc : MessageType::ClientRpc;
+    // The table outlives the behaviour, which the call may destroy.
+    const std::string& className = behaviour.rpcTables_[message.level]->className;
     try {
         entry.invoke(behaviour, reader, config_.readLimits, senderId, decoded);
     } catch (const std::exception& e) {
         if (!decoded) {
             Drop(senderId, type,
-                 fmt::format("the arguments of call #{} of {} do not read: {}", message.index,
-                             behaviour.rpcTables_[message.level]->className, e.what()));
+                 fmt::format("the arguments of call #{} of {} do not read: {}", message.index, className, e.what()));
         } else {
-            Log::Error("Call #{} of {} threw: {}", message.index,
-                       behaviour.rpcTables_[message.level]->className, e.what());
+            Log::Error("Call #{} of {} threw: {}", message.index, className, e.what());
         }
     }
 }
