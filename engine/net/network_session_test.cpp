@@ -113,6 +113,30 @@ TEST_F(NetworkSessionTest, PendingApprovalIsAnsweredFromATaskAndThePlayerAppears
     EXPECT_NE(host->manager->GetPlayerNetworkObject(0), nullptr) << "the host's own player";
 }
 
+TEST_F(NetworkSessionTest, SessionEventsFireOnTheRightPeers) {
+    std::vector<std::string> hostEvents;
+    std::vector<std::string> clientEvents;
+    const auto record = [](NetworkManager& manager, std::vector<std::string>& into) {
+        manager.serverStarted.AddListener([&] { into.push_back("server started"); });
+        manager.clientStarted.AddListener([&] { into.push_back("client started"); });
+        manager.clientConnected.AddListener([&](std::uint64_t id) { into.push_back("connected " + std::to_string(id)); });
+        manager.clientDisconnected.AddListener(
+            [&](std::uint64_t id) { into.push_back("disconnected " + std::to_string(id)); });
+        manager.clientStopped.AddListener([&](bool wasHost) { into.push_back(wasHost ? "host stopped" : "client stopped"); });
+    };
+    record(*host->manager, hostEvents);
+    auto& client = AddClient("client", "fast");
+    record(*client.manager, clientEvents);
+    ASSERT_TRUE(host->In([&] { return host->manager->StartHost(); }));
+    ASSERT_TRUE(client.In([&] { return client->StartClient(); }));
+    ASSERT_TRUE(session.StepUntil([&] { return client->IsConnectedClient(); }));
+    client.In([&] { client->Shutdown(); });
+    session.Step(2);
+    EXPECT_EQ(hostEvents,
+              (std::vector<std::string>{"server started", "client started", "connected 0", "connected 1", "disconnected 1"}));
+    EXPECT_EQ(clientEvents, (std::vector<std::string>{"client started", "connected 1", "client stopped"}));
+}
+
 TEST_F(NetworkSessionTest, RejectedClientNeverGetsAnObject) {
     StartHostAndClients(1);
     auto& rejected = AddClient("rejected", "reject");
