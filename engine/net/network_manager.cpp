@@ -44,11 +44,9 @@ NetworkManager::NetworkManager(Runtime& runtime) : runtime_(runtime), sceneManag
         [this](Scene& scene, LoadSceneMode mode) { OnEngineSceneLoaded(scene, mode); });
     sceneUnloadedListener_ =
         runtime.Scenes().sceneUnloaded.AddListener([this](Scene& scene) { OnEngineSceneUnloaded(scene); });
-    if (Scene* active = runtime.Scenes().ActiveScene();
-        active && runtime.Scenes().IsRegistered(active->Name())) {
-        loadedScenes_.emplace_back(active->Handle(), active->Name());
-        IndexSceneObjects(*active);
-    }
+    // Scenes loaded before this manager was made.
+    for (int i = 0; i < runtime.Scenes().SceneCount(); ++i)
+        IndexSceneObjects(*runtime.Scenes().GetSceneAt(i));
 }
 
 NetworkManager::~NetworkManager() {
@@ -663,7 +661,8 @@ void NetworkManager::InvokeRpc(NetworkBehaviour& behaviour, const RpcEntry& entr
     } catch (const std::exception& e) {
         if (!decoded) {
             Drop(senderId, type,
-                 fmt::format("the arguments of call #{} of {} do not read: {}", message.index, className, e.what()));
+                 fmt::format("the arguments of call #{} of {} do not read: {}", message.index, className,
+                             e.what()));
         } else {
             Log::Error("Call #{} of {} threw: {}", message.index, className, e.what());
         }
@@ -1441,12 +1440,17 @@ void NetworkManager::RunParentHooks(NetworkObject& object) {
 
 std::vector<std::string> NetworkManager::LoadedSceneNames() const {
     std::vector<std::string> names;
-    const Scene* active = runtime_.Scenes().ActiveScene();
-    for (const auto& [handle, name] : loadedScenes_) {
-        if (active && handle == active->Handle())
-            names.insert(names.begin(), name);
-        else
-            names.push_back(name);
+    auto& scenes = runtime_.Scenes();
+    const Scene* active = scenes.ActiveScene();
+    for (int i = 0; i < scenes.SceneCount(); ++i) {
+        const Scene* scene = scenes.GetSceneAt(i);
+        if (!scene->IsLoaded() || !scenes.IsRegistered(scene->Name())) continue;
+        // The active scene comes first: a client loads it as its single scene.
+        if (scene == active) {
+            names.insert(names.begin(), scene->Name());
+        } else {
+            names.push_back(scene->Name());
+        }
     }
     return names;
 }
@@ -1482,7 +1486,6 @@ void NetworkManager::SpawnSceneObjects(const std::string& sceneName) {
 
 void NetworkManager::OnEngineSceneLoaded(Scene& scene, LoadSceneMode mode) {
     if (!runtime_.Scenes().IsRegistered(scene.Name())) return;
-    loadedScenes_.emplace_back(scene.Handle(), scene.Name());
     IndexSceneObjects(scene);
     if (!isListening_) return;
     if (isServer_) {
@@ -1508,8 +1511,7 @@ void NetworkManager::OnEngineSceneLoaded(Scene& scene, LoadSceneMode mode) {
     }
 }
 
-void NetworkManager::OnEngineSceneUnloaded(Scene& scene) {
-    std::erase_if(loadedScenes_, [&](const auto& entry) { return entry.first == scene.Handle(); });
+void NetworkManager::OnEngineSceneUnloaded(Scene&) {
     std::erase_if(sceneObjects_, [](const auto& entry) { return !entry.second; });
 }
 

@@ -270,7 +270,6 @@ private:
     std::map<std::uint64_t, Ref<NetworkObject>> spawned_;
     std::vector<Ref<NetworkBehaviour>> dirty_;
     std::map<SceneKey, Ref<NetworkObject>> sceneObjects_;
-    std::vector<std::pair<int, std::string>> loadedScenes_;  // registered scenes, in load order
 
     std::deque<TransportEvent> deferred_;                 // held while a scene load the server asked for runs
     std::set<std::string> awaitedScenes_;                 // client: loads the server asked for, not done yet
