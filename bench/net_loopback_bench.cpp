@@ -53,12 +53,15 @@ void BM_LoopbackTransportPayloads(benchmark::State& state) {
     server.StartServer();
     client.StartClient();
     TransportEvent event;
-    while (server.PollEvent(event)) {}
-    while (client.PollEvent(event)) {}
+    while (server.PollEvent(event)) {
+    }
+    while (client.PollEvent(event)) {
+    }
     const std::vector<std::uint8_t> payload(64, 7);
     constexpr int kBatch = 1000;
     for (auto _ : state) {
-        for (int i = 0; i < kBatch; ++i) client.Send(client.ServerTransportId(), payload, NetworkDelivery::Reliable);
+        for (int i = 0; i < kBatch; ++i)
+            client.Send(client.ServerTransportId(), payload, NetworkDelivery::Reliable);
         while (server.PollEvent(event)) benchmark::DoNotOptimize(event.payload.data());
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
@@ -90,7 +93,8 @@ void BM_ServerCallsThroughLoopback(benchmark::State& state) {
         client.runtime->Tick(1.0f / 60.0f);
         host.runtime->Tick(1.0f / 60.0f);
     }
-    if (receiver->total != static_cast<std::int64_t>(state.iterations()) * calls) state.SkipWithError("calls were lost");
+    if (receiver->total != static_cast<std::int64_t>(state.iterations()) * calls)
+        state.SkipWithError("calls were lost");
     state.SetItemsProcessed(state.iterations() * calls);
 }
 BENCHMARK(BM_ServerCallsThroughLoopback)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -52,7 +52,8 @@ void CheckSession(std::span<const std::uint8_t> input) {
     if (!session.StepUntil([&] { return client->IsConnectedClient(); }, 30)) std::abort();
 
     const bool toClient = (input[0] & 1) != 0;
-    const auto channel = (input[0] & 2) != 0 ? engine::NetworkDelivery::Unreliable : engine::NetworkDelivery::Reliable;
+    const auto channel =
+        (input[0] & 2) != 0 ? engine::NetworkDelivery::Unreliable : engine::NetworkDelivery::Reliable;
     const auto payload = input.subspan(1);
     if (toClient) {
         host.transport->Send(1, payload, channel);  // the client's id on the host's transport

@@ -49,7 +49,8 @@ TEST(NetworkSingletonTest, FirstRegistersADuplicateLosesOnlyItsComponent) {
 
 TEST(NetworkSingletonTest, NetworkedCleanUpRunsBeforeTheRegistrationIsCleared) {
     engine::LoopbackSession session;
-    auto& host = session.AddPeer("host", [](NetworkManager& manager) { manager.Config().prefabs.Add(ManagersPrefab()); });
+    auto& host = session.AddPeer(
+        "host", [](NetworkManager& manager) { manager.Config().prefabs.Add(ManagersPrefab()); });
     ASSERT_TRUE(host.In([&] { return host->StartHost(); }));
     StatsManager* seen = reinterpret_cast<StatsManager*>(1);
     StatsManager* stats = host.In([&] {

@@ -30,7 +30,7 @@ struct ConnectionApprovalResponse {
     std::string Reason;
 };
 
-using ConnectionApprovalCallback =
-    std::function<void(const ConnectionApprovalRequest& request, const std::shared_ptr<ConnectionApprovalResponse>& response)>;
+using ConnectionApprovalCallback = std::function<void(
+    const ConnectionApprovalRequest& request, const std::shared_ptr<ConnectionApprovalResponse>& response)>;
 
 }  // namespace engine

@@ -9,17 +9,15 @@ namespace engine {
 struct LoopbackNetwork::Endpoint {
     std::deque<TransportEvent> inbox;
     bool isServer = false;
-    bool running = false;
     // Server side: the clients by the ids this server gave them.
     std::map<std::uint64_t, std::weak_ptr<Endpoint>> clients;
     std::uint64_t nextClientId = 1;
-    // Client side: the server and the id it knows this client by; `accepted` once it saw the
-    // connection request.
+    // Client side: the server and the id it knows this client by.
     std::weak_ptr<Endpoint> server;
     std::uint64_t idAtServer = 0;
 
-    void Push(TransportEventType type, std::uint64_t from, NetworkDelivery channel = NetworkDelivery::Reliable,
-              std::vector<std::uint8_t> payload = {}) {
+    void Push(TransportEventType type, std::uint64_t from,
+              NetworkDelivery channel = NetworkDelivery::Reliable, std::vector<std::uint8_t> payload = {}) {
         inbox.push_back(TransportEvent{type, from, channel, std::move(payload)});
     }
 };
@@ -42,7 +40,6 @@ bool LoopbackTransport::StartServer() {
     }
     self_ = std::make_shared<Endpoint>();
     self_->isServer = true;
-    self_->running = true;
     network_->servers_[options_.address] = self_;
     return true;
 }
@@ -50,7 +47,6 @@ bool LoopbackTransport::StartServer() {
 bool LoopbackTransport::StartClient() {
     if (self_) return false;
     self_ = std::make_shared<Endpoint>();
-    self_->running = true;
     auto it = network_->servers_.find(options_.address);
     std::shared_ptr<Endpoint> server = it == network_->servers_.end() ? nullptr : it->second.lock();
     if (!server) {
@@ -80,7 +76,6 @@ void LoopbackTransport::Shutdown() {
     } else {
         Unlink(ServerTransportId(), TransportEventType::Disconnect, false);
     }
-    self_->running = false;
     self_.reset();
 }
 
@@ -100,30 +95,29 @@ void LoopbackTransport::Send(std::uint64_t transportId, std::span<const std::uin
     if (self_->isServer) {
         auto it = self_->clients.find(transportId);
         if (it == self_->clients.end()) return;
-        if (auto client = it->second.lock()) client->Push(TransportEventType::Data, ServerTransportId(), channel, std::move(bytes));
+        if (auto client = it->second.lock())
+            client->Push(TransportEventType::Data, ServerTransportId(), channel, std::move(bytes));
         return;
     }
     if (transportId != ServerTransportId()) return;
-    if (auto server = self_->server.lock()) server->Push(TransportEventType::Data, self_->idAtServer, channel, std::move(bytes));
+    if (auto server = self_->server.lock())
+        server->Push(TransportEventType::Data, self_->idAtServer, channel, std::move(bytes));
 }
 
 bool LoopbackTransport::PollEvent(TransportEvent& event) {
-    if (!self_ || self_->inbox.empty()) return false;
-    event = std::move(self_->inbox.front());
-    self_->inbox.pop_front();
-    if (self_->isServer && event.type == TransportEventType::Connect) {
-        // The server took the request: the client's side of the connection comes up now.
-        auto it = self_->clients.find(event.transportId);
-        if (auto client = it == self_->clients.end() ? nullptr : it->second.lock()) {
+    while (self_ && !self_->inbox.empty()) {
+        event = std::move(self_->inbox.front());
+        self_->inbox.pop_front();
+        if (self_->isServer && event.type == TransportEventType::Connect) {
+            // The server took the request: the client's side of the connection comes up now.
+            auto it = self_->clients.find(event.transportId);
+            auto client = it == self_->clients.end() ? nullptr : it->second.lock();
+            if (!client) continue;  // it left before it was seen
             client->Push(TransportEventType::Connect, ServerTransportId());
-        } else {
-            return PollEvent(event);  // the client left before it was seen
         }
+        return true;
     }
-    if (event.type == TransportEventType::TransportFailure) {
-        self_->running = false;
-    }
-    return true;
+    return false;
 }
 
 void LoopbackTransport::Unlink(std::uint64_t transportId, TransportEventType peerSees, bool localSees) {
@@ -156,7 +150,9 @@ void LoopbackTransport::DisconnectLocalClient() {
     if (self_ && !self_->isServer) Unlink(ServerTransportId(), TransportEventType::Disconnect, false);
 }
 
-void LoopbackTransport::DropConnection(std::uint64_t transportId) { Unlink(transportId, TransportEventType::TimedOut, true); }
+void LoopbackTransport::DropConnection(std::uint64_t transportId) {
+    Unlink(transportId, TransportEventType::TimedOut, true);
+}
 
 void LoopbackTransport::InjectFailure() {
     if (self_) self_->Push(TransportEventType::TransportFailure, ServerTransportId());

@@ -20,7 +20,9 @@ class LoopbackTransport;
 // The shared medium: which address a server listens on.
 class LoopbackNetwork {
 public:
-    static std::shared_ptr<LoopbackNetwork> Create() { return std::shared_ptr<LoopbackNetwork>(new LoopbackNetwork()); }
+    static std::shared_ptr<LoopbackNetwork> Create() {
+        return std::shared_ptr<LoopbackNetwork>(new LoopbackNetwork());
+    }
     bool HasServer(const std::string& address) const;
 
 private:
@@ -47,7 +49,8 @@ public:
     // Always starts; when no server listens at the address the attempt ends in a Disconnect event.
     bool StartClient() override;
     void Shutdown() override;
-    void Send(std::uint64_t transportId, std::span<const std::uint8_t> payload, NetworkDelivery channel) override;
+    void Send(std::uint64_t transportId, std::span<const std::uint8_t> payload,
+              NetworkDelivery channel) override;
     bool PollEvent(TransportEvent& event) override;
     void DisconnectRemoteClient(std::uint64_t transportId) override;
     void DisconnectLocalClient() override;

@@ -38,7 +38,8 @@ TEST(LoopbackTransportTest, ConnectsOnEachSidesPollAndKeepsOrder) {
 
     for (std::uint8_t i = 0; i < 3; ++i) {
         const std::vector<std::uint8_t> bytes{i};
-        client.Send(client.ServerTransportId(), bytes, i == 1 ? NetworkDelivery::Unreliable : NetworkDelivery::Reliable);
+        client.Send(client.ServerTransportId(), bytes,
+                    i == 1 ? NetworkDelivery::Unreliable : NetworkDelivery::Reliable);
     }
     const auto received = Drain(server);
     ASSERT_EQ(received.size(), 3u);

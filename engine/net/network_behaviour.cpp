@@ -1,9 +1,9 @@
 #include "engine/net/network_behaviour.h"
 
+#include <cxxabi.h>
+
 #include <cstdlib>
 #include <memory>
-
-#include <cxxabi.h>
 
 #include "engine/log/log.h"
 #include "engine/net/network_manager.h"
@@ -15,7 +15,8 @@ namespace engine {
 namespace detail {
 std::string DemangledName(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 }  // namespace detail
@@ -104,7 +105,8 @@ bool NetworkBehaviour::FindRpc(const void* key, RpcKind kind, RpcAddress& addres
                            entries[index].kind == RpcKind::Server ? "server" : "client");
                 return false;
             }
-            address = RpcAddress{&entries[index], static_cast<std::uint8_t>(level), static_cast<std::uint16_t>(index)};
+            address = RpcAddress{&entries[index], static_cast<std::uint8_t>(level),
+                                 static_cast<std::uint16_t>(index)};
             return true;
         }
     }
@@ -118,36 +120,41 @@ const RpcEntry* NetworkBehaviour::EntryAt(std::uint8_t level, std::uint16_t inde
     return index < entries.size() ? &entries[index] : nullptr;
 }
 
-NetworkBehaviour::RpcRoute NetworkBehaviour::RouteServerRpc(const RpcAddress& address, ServerRpcParams& params) {
+NetworkBehaviour::RpcRoute NetworkBehaviour::RouteServerRpc(const RpcAddress& address,
+                                                            ServerRpcParams& params) {
     NetworkManager* manager = GetNetworkManager();
     if (!manager || !manager->IsListening() || !IsSpawned()) {
-        Log::Warning("A server call of {} on '{}' was dropped: the object is not spawned", rpcTables_[address.level]->className,
-                     GetGameObject()->Name());
+        Log::Warning("A server call of {} on '{}' was dropped: the object is not spawned",
+                     rpcTables_[address.level]->className, GetGameObject()->Name());
         return RpcRoute::Drop;
     }
     if (!manager->IsServer()) {
         if (!manager->isApproved_) {
-            Log::Warning("A server call on '{}' was dropped: this client is not connected yet", GetGameObject()->Name());
+            Log::Warning("A server call on '{}' was dropped: this client is not connected yet",
+                         GetGameObject()->Name());
             return RpcRoute::Drop;
         }
         return RpcRoute::Send;
     }
     const std::uint64_t sender = manager->LocalClientId();
     if (address.entry->requireOwnership && OwnerClientId() != sender) {
-        Log::Warning("Refused server call #{} of {} on '{}' from client {}: only its owner (client {}) may call it",
-                     address.index, rpcTables_[address.level]->className, GetGameObject()->Name(), sender, OwnerClientId());
+        Log::Warning(
+            "Refused server call #{} of {} on '{}' from client {}: only its owner (client {}) may call it",
+            address.index, rpcTables_[address.level]->className, GetGameObject()->Name(), sender,
+            OwnerClientId());
         return RpcRoute::Drop;
     }
     detail::RpcAccess::MarkReceived(params, sender);
     return RpcRoute::RunHere;
 }
 
-NetworkBehaviour::RpcRoute NetworkBehaviour::RouteClientRpc(const RpcAddress& address, ClientRpcParams& params,
+NetworkBehaviour::RpcRoute NetworkBehaviour::RouteClientRpc(const RpcAddress& address,
+                                                            ClientRpcParams& params,
                                                             std::vector<std::uint64_t>& targets) {
     NetworkManager* manager = GetNetworkManager();
     if (!manager || !manager->IsListening() || !IsSpawned()) {
-        Log::Warning("A client call of {} on '{}' was dropped: the object is not spawned", rpcTables_[address.level]->className,
-                     GetGameObject()->Name());
+        Log::Warning("A client call of {} on '{}' was dropped: the object is not spawned",
+                     rpcTables_[address.level]->className, GetGameObject()->Name());
         return RpcRoute::Drop;
     }
     if (!manager->IsServer()) {
@@ -184,7 +191,8 @@ void NetworkBehaviour::SendRpc(const RpcAddress& address, std::span<const std::u
                                const std::vector<std::uint64_t>& targets) {
     NetworkManager* manager = GetNetworkManager();
     if (!manager) return;
-    const MessageType type = address.entry->kind == RpcKind::Server ? MessageType::ServerRpc : MessageType::ClientRpc;
+    const MessageType type =
+        address.entry->kind == RpcKind::Server ? MessageType::ServerRpc : MessageType::ClientRpc;
     manager->SendRpc(*this, type, address.level, address.index, address.entry->delivery, arguments, targets);
 }
 

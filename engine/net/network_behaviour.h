@@ -112,7 +112,8 @@ private:
     std::uint16_t RegisterVariable(NetworkVariableBase* variable);
     bool FindRpc(const void* key, RpcKind kind, RpcAddress& address) const;
     RpcRoute RouteServerRpc(const RpcAddress& address, ServerRpcParams& params);
-    RpcRoute RouteClientRpc(const RpcAddress& address, ClientRpcParams& params, std::vector<std::uint64_t>& targets);
+    RpcRoute RouteClientRpc(const RpcAddress& address, ClientRpcParams& params,
+                            std::vector<std::uint64_t>& targets);
     void SendRpc(const RpcAddress& address, std::span<const std::uint8_t> arguments,
                  const std::vector<std::uint64_t>& targets);
     const RpcEntry* EntryAt(std::uint8_t level, std::uint16_t index) const;

@@ -23,7 +23,8 @@ bool NetworkPrefabs::Add(Prefab prefab) {
         if (it->second.name == prefab.name) {
             Log::Error("The network template '{}' is already registered", prefab.name);
         } else {
-            Log::Error("The network templates '{}' and '{}' have the same id; rename one", prefab.name, it->second.name);
+            Log::Error("The network templates '{}' and '{}' have the same id; rename one", prefab.name,
+                       it->second.name);
         }
         return false;
     }

@@ -26,7 +26,8 @@ struct NetworkListEvent {
 template <NetworkValueType T>
 class NetworkList final : public NetworkVariableBase {
 public:
-    explicit NetworkList(NetworkBehaviour* behaviour, std::vector<T> values = {}, NetworkVariablePermissions permissions = {})
+    explicit NetworkList(NetworkBehaviour* behaviour, std::vector<T> values = {},
+                         NetworkVariablePermissions permissions = {})
         : NetworkVariableBase(behaviour, permissions), values_(std::move(values)) {}
 
     int Count() const { return static_cast<int>(values_.size()); }
@@ -42,13 +43,17 @@ public:
 
     // Each returns false (changing nothing) when this peer may not write or the index is out of range.
     bool Add(T value) { return Apply({NetworkListEventType::Add, Count(), std::move(value), T{}}); }
-    bool Insert(int index, T value) { return Apply({NetworkListEventType::Insert, index, std::move(value), T{}}); }
+    bool Insert(int index, T value) {
+        return Apply({NetworkListEventType::Insert, index, std::move(value), T{}});
+    }
     bool RemoveAt(int index) { return Apply({NetworkListEventType::RemoveAt, index, T{}, T{}}); }
     bool Remove(const T& value) {
         const int index = IndexOf(value);
         return index >= 0 && Apply({NetworkListEventType::Remove, index, T{}, T{}});
     }
-    bool Set(int index, T value) { return Apply({NetworkListEventType::Value, index, std::move(value), T{}}); }
+    bool Set(int index, T value) {
+        return Apply({NetworkListEventType::Value, index, std::move(value), T{}});
+    }
     bool Clear() { return Apply({NetworkListEventType::Clear, -1, T{}, T{}}); }
 
     Event<const NetworkListEvent<T>&> OnListChanged;
@@ -76,7 +81,8 @@ public:
             if (HasValue(change.Type)) WriteNetworkValue(writer, change.Value);
         }
     }
-    void Read(std::span<const std::uint8_t> bytes, const NetworkReadLimits& limits, bool raiseEvents) override {
+    void Read(std::span<const std::uint8_t> bytes, const NetworkReadLimits& limits,
+              bool raiseEvents) override {
         auto reader = BufferSerializer::Reader(bytes);
         std::uint8_t kind = 0;
         reader.SerializeValue(kind);
@@ -87,7 +93,8 @@ public:
             values_ = std::move(values);
             received_.clear();
             receivedFull_ = true;
-            if (raiseEvents) OnListChanged.Invoke(NetworkListEvent<T>{NetworkListEventType::Full, -1, T{}, T{}});
+            if (raiseEvents)
+                OnListChanged.Invoke(NetworkListEvent<T>{NetworkListEventType::Full, -1, T{}, T{}});
             return;
         }
         if (kind != kOperations) BufferSerializer::Fail("Unknown list change kind " + std::to_string(kind));
@@ -169,7 +176,8 @@ private:
                 return true;
             case NetworkListEventType::Value:
                 if (change.Index < 0 || change.Index >= size) return false;
-                change.PreviousValue = std::exchange(values[static_cast<std::size_t>(change.Index)], change.Value);
+                change.PreviousValue =
+                    std::exchange(values[static_cast<std::size_t>(change.Index)], change.Value);
                 return true;
             case NetworkListEventType::Clear:
                 values.clear();

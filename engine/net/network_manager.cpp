@@ -36,15 +36,17 @@ std::vector<NetworkObject*> NetworkClient::OwnedObjects() const {
 }
 
 NetworkManager::NetworkManager(Runtime& runtime) : runtime_(runtime), sceneManager_(*this) {
-    hooks_.push_back(runtime.AddFrameHook(FramePhase::EarlyUpdate, [this] { ReceivePhase(); }, kReceiveOrder));
-    hooks_.push_back(runtime.AddFrameHook(FramePhase::LateUpdate, [this] { SendPhase(); }, kSendOrder));
+    hooks_.push_back(runtime.AddFrameHook(
+        FramePhase::EarlyUpdate, [this] { ReceivePhase(); }, kReceiveOrder));
+    hooks_.push_back(runtime.AddFrameHook(
+        FramePhase::LateUpdate, [this] { SendPhase(); }, kSendOrder));
     sceneLoadedListener_ = runtime.Scenes().sceneLoaded.AddListener(
         [this](Scene& scene, LoadSceneMode mode) { OnEngineSceneLoaded(scene, mode); });
-    sceneUnloadedListener_ = runtime.Scenes().sceneUnloaded.AddListener([this](Scene& scene) { OnEngineSceneUnloaded(scene); });
-    if (Scene* active = runtime.Scenes().ActiveScene(); active && runtime.Scenes().IsRegistered(active->Name())) {
-        loadedScenes_.emplace_back(active->Handle(), active->Name());
-        IndexSceneObjects(*active);
-    }
+    sceneUnloadedListener_ =
+        runtime.Scenes().sceneUnloaded.AddListener([this](Scene& scene) { OnEngineSceneUnloaded(scene); });
+    // Scenes loaded before this manager was made.
+    for (int i = 0; i < runtime.Scenes().SceneCount(); ++i)
+        IndexSceneObjects(*runtime.Scenes().GetSceneAt(i));
 }
 
 NetworkManager::~NetworkManager() {
@@ -240,7 +242,8 @@ void NetworkManager::ReceivePhase() {
     ResumeDeferred();
     TransportEvent event;
     while (isListening_ && session == session_ && transport_->PollEvent(event)) {
-        if (event.type != TransportEventType::TransportFailure && (!deferred_.empty() || !awaitedScenes_.empty())) {
+        if (event.type != TransportEventType::TransportFailure &&
+            (!deferred_.empty() || !awaitedScenes_.empty())) {
             deferred_.push_back(std::move(event));
             continue;
         }
@@ -297,10 +300,18 @@ void NetworkManager::SendPhase() {
 
 void NetworkManager::HandleTransportEvent(TransportEvent& event) {
     switch (event.type) {
-        case TransportEventType::Connect: HandleConnect(event.transportId); break;
-        case TransportEventType::Disconnect: HandleDisconnect(event.transportId, false); break;
-        case TransportEventType::TimedOut: HandleDisconnect(event.transportId, true); break;
-        case TransportEventType::Data: HandleData(event.transportId, event.channel, event.payload); break;
+        case TransportEventType::Connect:
+            HandleConnect(event.transportId);
+            break;
+        case TransportEventType::Disconnect:
+            HandleDisconnect(event.transportId, false);
+            break;
+        case TransportEventType::TimedOut:
+            HandleDisconnect(event.transportId, true);
+            break;
+        case TransportEventType::Data:
+            HandleData(event.transportId, event.channel, event.payload);
+            break;
         case TransportEventType::TransportFailure:
             Log::Error("The network transport failed; the session ends");
             transportFailure.Invoke();
@@ -355,8 +366,9 @@ bool NetworkManager::HandleData(std::uint64_t transportId, NetworkDelivery chann
     if (peerIt == peers_.end()) return true;
     const std::uint64_t from = peerIt->second.clientId;
     if (payload.size() > config_.maxReceivePayload) {
-        Drop(from, MessageType{}, fmt::format("a payload of {} bytes is over the limit of {}", payload.size(),
-                                              config_.maxReceivePayload));
+        Drop(from, MessageType{},
+             fmt::format("a payload of {} bytes is over the limit of {}", payload.size(),
+                         config_.maxReceivePayload));
         return true;
     }
     const auto session = session_;
@@ -393,7 +405,8 @@ bool NetworkManager::HandleData(std::uint64_t transportId, NetworkDelivery chann
         peerIt = peers_.find(transportId);
         if (peerIt == peers_.end()) return true;
     }
-    if (frames.Broken()) Drop(from, MessageType{}, "the framing of a batch is broken; the rest of it is dropped");
+    if (frames.Broken())
+        Drop(from, MessageType{}, "the framing of a batch is broken; the rest of it is dropped");
     return true;
 }
 
@@ -444,7 +457,8 @@ bool NetworkManager::HandleClientMessage(const NetworkMessage& message) {
         return true;
     }
     if (!isApproved_) {
-        if (const auto* approved = std::get_if<ConnectionApprovedMessage>(&message)) return OnConnectionApproved(*approved);
+        if (const auto* approved = std::get_if<ConnectionApprovedMessage>(&message))
+            return OnConnectionApproved(*approved);
         Drop(ServerClientId, type, "this client is not approved yet");
         return true;
     }
@@ -488,7 +502,8 @@ void NetworkManager::OnConnectionRequest(std::uint64_t clientId, const Connectio
         response->Approved = true;
         response->CreatePlayerObject = config_.playerPrefab.has_value();
     } else if (!approvalCallback_) {
-        Log::Error("Connection approval is on but no approval callback is set; client {} is refused", clientId);
+        Log::Error("Connection approval is on but no approval callback is set; client {} is refused",
+                   clientId);
     } else {
         const auto session = session_;
         try {
@@ -521,7 +536,8 @@ void NetworkManager::ServicePending() {
                 StopSession(true);
                 return;
             }
-            Log::Warning("Client {} was still pending after {} s and is dropped", id, config_.clientConnectionBufferTimeout);
+            Log::Warning("Client {} was still pending after {} s and is dropped", id,
+                         config_.clientConnectionBufferTimeout);
             pending_.erase(it);
             if (Peer* peer = PeerOfClient(id)) {
                 const std::uint64_t transportId = peer->transportId;
@@ -621,12 +637,14 @@ NetworkBehaviour* NetworkManager::ResolveBehaviour(std::uint64_t fromClientId, M
     if (!object) {
         // Usual when the object was despawned while the message was under way.
         ++statistics_.messagesDropped;
-        Log::Debug("A {} for object {}, which is not spawned here, was dropped", MessageTypeName(type), objectId);
+        Log::Debug("A {} for object {}, which is not spawned here, was dropped", MessageTypeName(type),
+                   objectId);
         return nullptr;
     }
     NetworkBehaviour* behaviour = object->NetworkBehaviourAt(behaviourIndex);
     if (!behaviour) {
-        Drop(fromClientId, type, fmt::format("{} has no network behaviour #{}", Describe(*object), behaviourIndex));
+        Drop(fromClientId, type,
+             fmt::format("{} has no network behaviour #{}", Describe(*object), behaviourIndex));
     }
     return behaviour;
 }
@@ -636,45 +654,53 @@ void NetworkManager::InvokeRpc(NetworkBehaviour& behaviour, const RpcEntry& entr
     auto reader = BufferSerializer::Reader(message.arguments);
     bool decoded = false;
     const MessageType type = entry.kind == RpcKind::Server ? MessageType::ServerRpc : MessageType::ClientRpc;
+    // The table outlives the behaviour, which the call may destroy.
+    const std::string& className = behaviour.rpcTables_[message.level]->className;
     try {
         entry.invoke(behaviour, reader, config_.readLimits, senderId, decoded);
     } catch (const std::exception& e) {
         if (!decoded) {
-            Drop(senderId, type, fmt::format("the arguments of call #{} of {} do not read: {}", message.index,
-                                             behaviour.rpcTables_[message.level]->className, e.what()));
+            Drop(senderId, type,
+                 fmt::format("the arguments of call #{} of {} do not read: {}", message.index, className,
+                             e.what()));
         } else {
-            Log::Error("Call #{} of {} threw: {}", message.index, behaviour.rpcTables_[message.level]->className, e.what());
+            Log::Error("Call #{} of {} threw: {}", message.index, className, e.what());
         }
     }
 }
 
 void NetworkManager::OnServerRpc(std::uint64_t senderId, const ServerRpcMessage& message) {
-    NetworkBehaviour* behaviour = ResolveBehaviour(senderId, MessageType::ServerRpc, message.objectId, message.behaviour);
+    NetworkBehaviour* behaviour =
+        ResolveBehaviour(senderId, MessageType::ServerRpc, message.objectId, message.behaviour);
     if (!behaviour) return;
     const RpcEntry* entry = behaviour->EntryAt(message.level, message.index);
     if (!entry || entry->kind != RpcKind::Server) {
         Drop(senderId, MessageType::ServerRpc,
-             fmt::format("no server call {}.{} on {}", message.level, message.index, Describe(*behaviour->GetNetworkObject())));
+             fmt::format("no server call {}.{} on {}", message.level, message.index,
+                         Describe(*behaviour->GetNetworkObject())));
         return;
     }
     const NetworkObject& object = *behaviour->GetNetworkObject();
     if (entry->requireOwnership && object.OwnerClientId() != senderId) {
         ++statistics_.messagesDropped;
-        Log::Warning("Refused server call #{} of {} on {} from client {}: only its owner (client {}) may call it",
-                     message.index, behaviour->rpcTables_[message.level]->className, Describe(object), senderId,
-                     object.OwnerClientId());
+        Log::Warning(
+            "Refused server call #{} of {} on {} from client {}: only its owner (client {}) may call it",
+            message.index, behaviour->rpcTables_[message.level]->className, Describe(object), senderId,
+            object.OwnerClientId());
         return;
     }
     InvokeRpc(*behaviour, *entry, message, senderId);
 }
 
 void NetworkManager::OnClientRpc(const ClientRpcMessage& message) {
-    NetworkBehaviour* behaviour = ResolveBehaviour(ServerClientId, MessageType::ClientRpc, message.objectId, message.behaviour);
+    NetworkBehaviour* behaviour =
+        ResolveBehaviour(ServerClientId, MessageType::ClientRpc, message.objectId, message.behaviour);
     if (!behaviour) return;
     const RpcEntry* entry = behaviour->EntryAt(message.level, message.index);
     if (!entry || entry->kind != RpcKind::Client) {
         Drop(ServerClientId, MessageType::ClientRpc,
-             fmt::format("no client call {}.{} on {}", message.level, message.index, Describe(*behaviour->GetNetworkObject())));
+             fmt::format("no client call {}.{} on {}", message.level, message.index,
+                         Describe(*behaviour->GetNetworkObject())));
         return;
     }
     InvokeRpc(*behaviour, *entry, message, ServerClientId);
@@ -686,14 +712,15 @@ void NetworkManager::OnVariableDeltaFromClient(std::uint64_t senderId, const Var
     if (!behaviour) return;
     const NetworkObject& object = *behaviour->GetNetworkObject();
     if (message.variable >= behaviour->variables_.size()) {
-        Drop(senderId, MessageType::VariableDelta, fmt::format("{} has no variable #{}", Describe(object), message.variable));
+        Drop(senderId, MessageType::VariableDelta,
+             fmt::format("{} has no variable #{}", Describe(object), message.variable));
         return;
     }
     NetworkVariableBase& variable = *behaviour->variables_[message.variable];
     if (!variable.CanClientWrite(senderId, object.OwnerClientId())) {
         ++statistics_.messagesDropped;
-        Log::Warning("Refused a write of variable #{} of {} from client {}: only {} may write it", message.variable,
-                     Describe(object), senderId,
+        Log::Warning("Refused a write of variable #{} of {} from client {}: only {} may write it",
+                     message.variable, Describe(object), senderId,
                      variable.Permissions().write == NetworkVariableWritePermission::Server
                          ? std::string("the server")
                          : fmt::format("its owner (client {})", object.OwnerClientId()));
@@ -702,7 +729,8 @@ void NetworkManager::OnVariableDeltaFromClient(std::uint64_t senderId, const Var
     try {
         variable.Read(message.data, config_.readLimits, true);
     } catch (const InvalidOperationError& e) {
-        Drop(senderId, MessageType::VariableDelta, fmt::format("variable #{} of {}: {}", message.variable, Describe(object), e.what()));
+        Drop(senderId, MessageType::VariableDelta,
+             fmt::format("variable #{} of {}: {}", message.variable, Describe(object), e.what()));
         return;
     }
     variable.MarkRelayed(senderId);
@@ -714,7 +742,8 @@ void NetworkManager::OnVariableDeltaFromServer(const VariableDeltaMessage& messa
     if (!behaviour) return;
     if (message.variable >= behaviour->variables_.size()) {
         Drop(ServerClientId, MessageType::VariableDelta,
-             fmt::format("{} has no variable #{}", Describe(*behaviour->GetNetworkObject()), message.variable));
+             fmt::format("{} has no variable #{}", Describe(*behaviour->GetNetworkObject()),
+                         message.variable));
         return;
     }
     try {
@@ -756,14 +785,17 @@ bool NetworkManager::OnConnectionApproved(const ConnectionApprovedMessage& messa
 
 void NetworkManager::OnCreateObject(const CreateObjectMessage& message) {
     if (spawned_.contains(message.objectId)) {
-        Drop(ServerClientId, MessageType::CreateObject, fmt::format("object {} already exists", message.objectId));
+        Drop(ServerClientId, MessageType::CreateObject,
+             fmt::format("object {} already exists", message.objectId));
         return;
     }
     Runtime::Scope scope(runtime_);
     NetworkObject* parent = nullptr;
     if (message.parentId != 0) {
         parent = FindSpawnedObject(message.parentId);
-        if (!parent) Log::Warning("The network parent {} of object {} is not spawned here", message.parentId, message.objectId);
+        if (!parent)
+            Log::Warning("The network parent {} of object {} is not spawned here", message.parentId,
+                         message.objectId);
     }
     NetworkObject* object = nullptr;
     std::string templateName;
@@ -772,7 +804,8 @@ void NetworkManager::OnCreateObject(const CreateObjectMessage& message) {
         object = it == sceneObjects_.end() ? nullptr : it->second.Get();
         if (!object || object->IsSpawned()) {
             Drop(ServerClientId, MessageType::CreateObject,
-                 fmt::format("no unspawned object #{} of scene '{}' here", message.sceneIndex, message.sceneName));
+                 fmt::format("no unspawned object #{} of scene '{}' here", message.sceneIndex,
+                             message.sceneName));
             return;
         }
     } else {
@@ -810,7 +843,8 @@ void NetworkManager::OnCreateObject(const CreateObjectMessage& message) {
     transform->SetLocalScale(message.scale);
     object->templateId_ = message.templateHash;
     object->templateName_ = templateName;
-    RegisterSpawn(*object, message.objectId, message.ownerClientId, message.isPlayerObject, message.destroyWithScene);
+    RegisterSpawn(*object, message.objectId, message.ownerClientId, message.isPlayerObject,
+                  message.destroyWithScene);
     object->parent_ = parent;
     if (object->NetworkBehaviours().size() != message.behaviourCount) {
         Log::Warning("{} has {} network behaviours here and {} on the server", Describe(*object),
@@ -859,7 +893,8 @@ void NetworkManager::OnParentSync(const ParentSyncMessage& message) {
     if (message.parentId != 0) {
         parent = FindSpawnedObject(message.parentId);
         if (!parent) {
-            Drop(ServerClientId, MessageType::ParentSync, fmt::format("the parent {} is not spawned here", message.parentId));
+            Drop(ServerClientId, MessageType::ParentSync,
+                 fmt::format("the parent {} is not spawned here", message.parentId));
             return;
         }
     }
@@ -870,7 +905,8 @@ void NetworkManager::OnParentSync(const ParentSyncMessage& message) {
     transform->SetLocalRotation(message.rotation);
     transform->SetLocalScale(message.scale);
     object->parent_ = parent;
-    if (!parent && !object->IsSceneObject() && !object->DestroyWithScene()) DontDestroyOnLoad(object->GetGameObject());
+    if (!parent && !object->IsSceneObject() && !object->DestroyWithScene())
+        DontDestroyOnLoad(object->GetGameObject());
     RunParentHooks(*object);
 }
 
@@ -880,7 +916,8 @@ bool NetworkManager::OnSceneLoad(const SceneLoadMessage& message) {
         return true;
     }
     if (!runtime_.Scenes().IsRegistered(message.sceneName)) {
-        Drop(ServerClientId, MessageType::SceneLoad, fmt::format("scene '{}' is not registered here", message.sceneName));
+        Drop(ServerClientId, MessageType::SceneLoad,
+             fmt::format("scene '{}' is not registered here", message.sceneName));
         return true;
     }
     const auto mode = static_cast<LoadSceneMode>(message.mode);
@@ -888,7 +925,8 @@ bool NetworkManager::OnSceneLoad(const SceneLoadMessage& message) {
     awaitedScenes_.insert(message.sceneName);
     sceneEventIds_[message.sceneName] = message.eventId;
     sceneEventModes_[message.sceneName] = mode;
-    sceneManager_.onSceneEvent.Invoke(SceneEvent{SceneEventType::Load, localClientId_, message.sceneName, mode});
+    sceneManager_.onSceneEvent.Invoke(
+        SceneEvent{SceneEventType::Load, localClientId_, message.sceneName, mode});
     // What the server sent after the load belongs to the new scene: it waits until it is there.
     return awaitedScenes_.empty();
 }
@@ -897,10 +935,12 @@ void NetworkManager::OnSceneLoadedByClient(std::uint64_t senderId, const SceneLo
     auto it = std::find_if(sceneEvents_.begin(), sceneEvents_.end(),
                            [&](const auto& event) { return event.first == message.eventId; });
     if (it == sceneEvents_.end() || it->second.first != message.sceneName) {
-        Drop(senderId, MessageType::SceneLoaded, fmt::format("no scene load {} of '{}'", message.eventId, message.sceneName));
+        Drop(senderId, MessageType::SceneLoaded,
+             fmt::format("no scene load {} of '{}'", message.eventId, message.sceneName));
         return;
     }
-    sceneManager_.onSceneEvent.Invoke(SceneEvent{SceneEventType::LoadComplete, senderId, message.sceneName, it->second.second});
+    sceneManager_.onSceneEvent.Invoke(
+        SceneEvent{SceneEventType::LoadComplete, senderId, message.sceneName, it->second.second});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -923,7 +963,8 @@ void NetworkManager::Enqueue(Peer& peer, NetworkDelivery channel, std::span<cons
     auto& box = peer.outbox[Slot(channel)];
     const std::size_t limit = transport_->MaxPayloadSize(channel);
     if (frame.size() > limit) {
-        Log::Warning("A message of {} bytes is over the transport's limit of {} and was not sent", frame.size(), limit);
+        Log::Warning("A message of {} bytes is over the transport's limit of {} and was not sent",
+                     frame.size(), limit);
         return;
     }
     if (box.size() + frame.size() > limit) {
@@ -953,7 +994,8 @@ void NetworkManager::FlushPeer(Peer& peer) {
     for (std::size_t slot = 0; slot < 2; ++slot) {
         auto& box = peer.outbox[slot];
         if (box.empty()) continue;
-        transport_->Send(peer.transportId, box, slot == 1 ? NetworkDelivery::Reliable : NetworkDelivery::Unreliable);
+        transport_->Send(peer.transportId, box,
+                         slot == 1 ? NetworkDelivery::Reliable : NetworkDelivery::Unreliable);
         statistics_.bytesSent += box.size();
         box.clear();
     }
@@ -990,7 +1032,8 @@ void NetworkManager::FlushDirtyVariables() {
             try {
                 variable->WriteDelta(writer);
             } catch (const InvalidOperationError& e) {
-                Log::Error("Variable #{} of {} cannot be sent: {}", variable->Index(), Describe(*object), e.what());
+                Log::Error("Variable #{} of {} cannot be sent: {}", variable->Index(), Describe(*object),
+                           e.what());
                 variable->ClearDirty();
                 continue;
             }
@@ -1014,8 +1057,9 @@ void NetworkManager::FlushDirtyVariables() {
     }
 }
 
-void NetworkManager::SendRpc(NetworkBehaviour& behaviour, MessageType type, std::uint8_t level, std::uint16_t index,
-                             NetworkDelivery delivery, std::span<const std::uint8_t> arguments,
+void NetworkManager::SendRpc(NetworkBehaviour& behaviour, MessageType type, std::uint8_t level,
+                             std::uint16_t index, NetworkDelivery delivery,
+                             std::span<const std::uint8_t> arguments,
                              const std::vector<std::uint64_t>& targets) {
     NetworkObject* object = behaviour.networkObject_.Get();
     if (!object) return;
@@ -1070,10 +1114,13 @@ std::vector<NetworkObject*> NetworkManager::ParentsFirst() const {
     std::vector<std::pair<int, NetworkObject*>> ordered;
     for (NetworkObject* object : SpawnedObjects()) {
         int depth = 0;
-        for (NetworkObject* p = object->ParentNetworkObject(); p && depth < 1024; p = p->ParentNetworkObject()) ++depth;
+        for (NetworkObject* p = object->ParentNetworkObject(); p && depth < 1024;
+             p = p->ParentNetworkObject())
+            ++depth;
         ordered.emplace_back(depth, object);
     }
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<NetworkObject*> objects;
     objects.reserve(ordered.size());
     for (const auto& [depth, object] : ordered) objects.push_back(object);
@@ -1098,7 +1145,8 @@ bool NetworkManager::SpawnOnServer(NetworkObject& object, std::uint64_t ownerCli
     if (!object.IsSceneObject()) {
         const std::string& templateName = object.GetGameObject()->PrefabName();
         if (templateName.empty() || !config_.prefabs.Find(templateName)) {
-            Log::Error("'{}' is not an instance of a registered network template and cannot be spawned", name);
+            Log::Error("'{}' is not an instance of a registered network template and cannot be spawned",
+                       name);
             return false;
         }
         object.templateName_ = templateName;
@@ -1120,14 +1168,15 @@ bool NetworkManager::SpawnOnServer(NetworkObject& object, std::uint64_t ownerCli
         DontDestroyOnLoad(object.GetGameObject());
     }
     for (const std::uint64_t clientId : RemoteClientIds()) {
-        if (Peer* peer = PeerOfClient(clientId)) Enqueue(*peer, NetworkDelivery::Reliable, BuildCreate(object, clientId));
+        if (Peer* peer = PeerOfClient(clientId))
+            Enqueue(*peer, NetworkDelivery::Reliable, BuildCreate(object, clientId));
     }
     RunSpawnHooks(object);
     return true;
 }
 
-void NetworkManager::RegisterSpawn(NetworkObject& object, std::uint64_t networkObjectId, std::uint64_t ownerClientId,
-                                   bool playerObject, bool destroyWithScene) {
+void NetworkManager::RegisterSpawn(NetworkObject& object, std::uint64_t networkObjectId,
+                                   std::uint64_t ownerClientId, bool playerObject, bool destroyWithScene) {
     object.networkObjectId_ = networkObjectId;
     object.ownerClientId_ = ownerClientId;
     object.isPlayerObject_ = playerObject;
@@ -1161,7 +1210,8 @@ void NetworkManager::RunSpawnHooks(NetworkObject& object) {
     }
 }
 
-CreateObjectMessage NetworkManager::BuildCreate(const NetworkObject& object, std::uint64_t forClientId) const {
+CreateObjectMessage NetworkManager::BuildCreate(const NetworkObject& object,
+                                                std::uint64_t forClientId) const {
     CreateObjectMessage message;
     message.objectId = object.NetworkObjectId();
     message.isSceneObject = object.IsSceneObject();
@@ -1194,7 +1244,8 @@ CreateObjectMessage NetworkManager::BuildCreate(const NetworkObject& object, std
             if (!variable->CanClientRead(forClientId, object.OwnerClientId())) continue;
             auto writer = BufferSerializer::Writer(32);
             variable->WriteFull(writer);
-            message.variables.push_back(VariableState{static_cast<std::uint16_t>(i), variable->Index(), writer.TakeBytes()});
+            message.variables.push_back(
+                VariableState{static_cast<std::uint16_t>(i), variable->Index(), writer.TakeBytes()});
         }
     }
     return message;
@@ -1214,7 +1265,8 @@ void NetworkManager::DespawnOnServer(NetworkObject& object, bool destroy, bool d
             }
         }
     }
-    EnqueueToClients(RemoteClientIds(), NetworkDelivery::Reliable, DestroyObjectMessage{object.NetworkObjectId(), destroy});
+    EnqueueToClients(RemoteClientIds(), NetworkDelivery::Reliable,
+                     DestroyObjectMessage{object.NetworkObjectId(), destroy});
     DespawnLocally(object);
     if (destroy && destroyHere) DestroyInstance(object);
 }
@@ -1300,7 +1352,8 @@ bool NetworkManager::ChangeOwnershipOnServer(NetworkObject& object, std::uint64_
     if (previous == clientId) return true;
     FlushDirtyVariables();
     ApplyOwnership(object, clientId);
-    EnqueueToClients(RemoteClientIds(), NetworkDelivery::Reliable, ChangeOwnershipMessage{object.NetworkObjectId(), clientId});
+    EnqueueToClients(RemoteClientIds(), NetworkDelivery::Reliable,
+                     ChangeOwnershipMessage{object.NetworkObjectId(), clientId});
     // What only owners may read now reaches the new owner.
     if (Peer* peer = PeerOfClient(clientId)) {
         for (const auto& ref : object.NetworkBehaviours()) {
@@ -1344,7 +1397,8 @@ void NetworkManager::RunOwnershipHooks(NetworkObject& object, std::uint64_t prev
     }
 }
 
-bool NetworkManager::SetParentOnServer(NetworkObject& object, NetworkObject* parent, bool worldPositionStays) {
+bool NetworkManager::SetParentOnServer(NetworkObject& object, NetworkObject* parent,
+                                       bool worldPositionStays) {
     if (!isServer_) {
         Log::Error("Only the server can parent {}", Describe(object));
         return false;
@@ -1358,9 +1412,11 @@ bool NetworkManager::SetParentOnServer(NetworkObject& object, NetworkObject* par
     transform->SetParent(target, worldPositionStays);
     if (transform->Parent() != target) return false;
     object.parent_ = parent;
-    if (!parent && !object.IsSceneObject() && !object.DestroyWithScene()) DontDestroyOnLoad(object.GetGameObject());
-    ParentSyncMessage message{object.NetworkObjectId(), parent ? parent->NetworkObjectId() : 0, transform->LocalPosition(),
-                              transform->LocalRotation(), transform->LocalScale()};
+    if (!parent && !object.IsSceneObject() && !object.DestroyWithScene())
+        DontDestroyOnLoad(object.GetGameObject());
+    ParentSyncMessage message{object.NetworkObjectId(), parent ? parent->NetworkObjectId() : 0,
+                              transform->LocalPosition(), transform->LocalRotation(),
+                              transform->LocalScale()};
     EnqueueToClients(RemoteClientIds(), NetworkDelivery::Reliable, message);
     RunParentHooks(object);
     return true;
@@ -1384,10 +1440,17 @@ void NetworkManager::RunParentHooks(NetworkObject& object) {
 
 std::vector<std::string> NetworkManager::LoadedSceneNames() const {
     std::vector<std::string> names;
-    const Scene* active = runtime_.Scenes().ActiveScene();
-    for (const auto& [handle, name] : loadedScenes_) {
-        if (active && handle == active->Handle()) names.insert(names.begin(), name);
-        else names.push_back(name);
+    auto& scenes = runtime_.Scenes();
+    const Scene* active = scenes.ActiveScene();
+    for (int i = 0; i < scenes.SceneCount(); ++i) {
+        const Scene* scene = scenes.GetSceneAt(i);
+        if (!scene->IsLoaded() || !scenes.IsRegistered(scene->Name())) continue;
+        // The active scene comes first: a client loads it as its single scene.
+        if (scene == active) {
+            names.insert(names.begin(), scene->Name());
+        } else {
+            names.push_back(scene->Name());
+        }
     }
     return names;
 }
@@ -1423,14 +1486,14 @@ void NetworkManager::SpawnSceneObjects(const std::string& sceneName) {
 
 void NetworkManager::OnEngineSceneLoaded(Scene& scene, LoadSceneMode mode) {
     if (!runtime_.Scenes().IsRegistered(scene.Name())) return;
-    loadedScenes_.emplace_back(scene.Handle(), scene.Name());
     IndexSceneObjects(scene);
     if (!isListening_) return;
     if (isServer_) {
         SpawnSceneObjects(scene.Name());
         if (serverLoadInFlight_ && scene.Name() == serverLoadScene_) {
             serverLoadInFlight_ = false;
-            sceneManager_.onSceneEvent.Invoke(SceneEvent{SceneEventType::LoadComplete, localClientId_, scene.Name(), mode});
+            sceneManager_.onSceneEvent.Invoke(
+                SceneEvent{SceneEventType::LoadComplete, localClientId_, scene.Name(), mode});
         }
         return;
     }
@@ -1438,7 +1501,8 @@ void NetworkManager::OnEngineSceneLoaded(Scene& scene, LoadSceneMode mode) {
     if (awaited == awaitedScenes_.end()) return;
     awaitedScenes_.erase(awaited);
     sceneEventModes_.erase(scene.Name());
-    sceneManager_.onSceneEvent.Invoke(SceneEvent{SceneEventType::LoadComplete, localClientId_, scene.Name(), mode});
+    sceneManager_.onSceneEvent.Invoke(
+        SceneEvent{SceneEventType::LoadComplete, localClientId_, scene.Name(), mode});
     if (auto event = sceneEventIds_.find(scene.Name()); event != sceneEventIds_.end()) {
         if (Peer* server = ServerPeer()) {
             Enqueue(*server, NetworkDelivery::Reliable, SceneLoadedMessage{event->second, scene.Name()});
@@ -1447,12 +1511,12 @@ void NetworkManager::OnEngineSceneLoaded(Scene& scene, LoadSceneMode mode) {
     }
 }
 
-void NetworkManager::OnEngineSceneUnloaded(Scene& scene) {
-    std::erase_if(loadedScenes_, [&](const auto& entry) { return entry.first == scene.Handle(); });
+void NetworkManager::OnEngineSceneUnloaded(Scene&) {
     std::erase_if(sceneObjects_, [](const auto& entry) { return !entry.second; });
 }
 
-SceneEventProgressStatus NetworkManager::LoadNetworkedScene(const std::string& sceneName, LoadSceneMode mode) {
+SceneEventProgressStatus NetworkManager::LoadNetworkedScene(const std::string& sceneName,
+                                                            LoadSceneMode mode) {
     if (!isListening_) return SceneEventProgressStatus::NotListening;
     if (!isServer_) return SceneEventProgressStatus::ServerOnlyAction;
     if (!config_.enableSceneManagement) return SceneEventProgressStatus::SceneManagementNotEnabled;

@@ -27,9 +27,9 @@
 #include "engine/net/network_config.h"
 #include "engine/net/network_message.h"
 #include "engine/net/network_prefab_handler.h"
-#include "engine/net/remote_call.h"
 #include "engine/net/network_scene_manager.h"
 #include "engine/net/network_transport.h"
+#include "engine/net/remote_call.h"
 #include "engine/runtime/event.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/object.h"
@@ -89,7 +89,9 @@ public:
     NetworkConfig& Config() { return config_; }
     void SetTransport(std::unique_ptr<NetworkTransport> transport);
     NetworkTransport* Transport() const { return transport_.get(); }
-    void SetConnectionApprovalCallback(ConnectionApprovalCallback callback) { approvalCallback_ = std::move(callback); }
+    void SetConnectionApprovalCallback(ConnectionApprovalCallback callback) {
+        approvalCallback_ = std::move(callback);
+    }
 
     // Each returns false (and logs) when already running, without a transport, or when the
     // transport cannot start.
@@ -156,7 +158,8 @@ private:
     void HandleConnect(std::uint64_t transportId);
     void HandleDisconnect(std::uint64_t transportId, bool timedOut);
     // Returns false once it paused: the rest of the payload then waits in the deferred queue.
-    bool HandleData(std::uint64_t transportId, NetworkDelivery channel, std::span<const std::uint8_t> payload);
+    bool HandleData(std::uint64_t transportId, NetworkDelivery channel,
+                    std::span<const std::uint8_t> payload);
     void ResumeDeferred();
     // False: stop handling this payload for now (paused, or the session ended).
     bool HandleServerMessage(Peer& peer, const NetworkMessage& message);
@@ -183,7 +186,8 @@ private:
     void OnClientRpc(const ClientRpcMessage& message);
     void OnVariableDeltaFromServer(const VariableDeltaMessage& message);
     bool OnSceneLoad(const SceneLoadMessage& message);
-    void InvokeRpc(NetworkBehaviour& behaviour, const RpcEntry& entry, const RpcMessage& message, std::uint64_t senderId);
+    void InvokeRpc(NetworkBehaviour& behaviour, const RpcEntry& entry, const RpcMessage& message,
+                   std::uint64_t senderId);
     NetworkBehaviour* ResolveBehaviour(std::uint64_t fromClientId, MessageType type, std::uint64_t objectId,
                                        std::uint16_t behaviourIndex);
 
@@ -205,7 +209,8 @@ private:
                  const std::vector<std::uint64_t>& targets);
 
     // Objects.
-    bool SpawnOnServer(NetworkObject& object, std::uint64_t ownerClientId, bool playerObject, bool destroyWithScene);
+    bool SpawnOnServer(NetworkObject& object, std::uint64_t ownerClientId, bool playerObject,
+                       bool destroyWithScene);
     void RegisterSpawn(NetworkObject& object, std::uint64_t networkObjectId, std::uint64_t ownerClientId,
                        bool playerObject, bool destroyWithScene);
     void RunSpawnHooks(NetworkObject& object);
@@ -265,16 +270,16 @@ private:
     std::map<std::uint64_t, Ref<NetworkObject>> spawned_;
     std::vector<Ref<NetworkBehaviour>> dirty_;
     std::map<SceneKey, Ref<NetworkObject>> sceneObjects_;
-    std::vector<std::pair<int, std::string>> loadedScenes_;  // registered scenes, in load order
 
-    std::deque<TransportEvent> deferred_;  // held while a scene load the server asked for runs
-    std::set<std::string> awaitedScenes_;  // client: loads the server asked for, not done yet
+    std::deque<TransportEvent> deferred_;                 // held while a scene load the server asked for runs
+    std::set<std::string> awaitedScenes_;                 // client: loads the server asked for, not done yet
     std::map<std::string, std::uint32_t> sceneEventIds_;  // client: scene → event to confirm
     std::map<std::string, LoadSceneMode> sceneEventModes_;
     bool serverLoadInFlight_ = false;
     std::string serverLoadScene_;
     std::uint32_t nextSceneEventId_ = 1;
-    std::vector<std::pair<std::uint32_t, std::pair<std::string, LoadSceneMode>>> sceneEvents_;  // server: recent loads
+    std::vector<std::pair<std::uint32_t, std::pair<std::string, LoadSceneMode>>>
+        sceneEvents_;  // server: recent loads
 
     double tickAccumulator_ = 0.0;
     std::uint64_t tickCount_ = 0;

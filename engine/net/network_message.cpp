@@ -62,7 +62,9 @@ void ConnectionApprovedMessage::NetworkSerialize(BufferSerializer& s) {
     for (auto& scene : scenes) SerializeText(s, scene, kMaxSceneNameLength);
 }
 
-void DisconnectReasonMessage::NetworkSerialize(BufferSerializer& s) { SerializeText(s, reason, kMaxReasonLength); }
+void DisconnectReasonMessage::NetworkSerialize(BufferSerializer& s) {
+    SerializeText(s, reason, kMaxReasonLength);
+}
 
 void VariableState::NetworkSerialize(BufferSerializer& s) {
     s.SerializeValue(behaviour);
@@ -132,25 +134,36 @@ void SceneLoadedMessage::NetworkSerialize(BufferSerializer& s) {
 static_assert(std::variant_size_v<NetworkMessage> == static_cast<std::size_t>(MessageType::SceneLoaded),
               "one alternative per message type, in the order of the types");
 
-MessageType TypeOf(const NetworkMessage& message) {
-    return static_cast<MessageType>(message.index() + 1);
-}
+MessageType TypeOf(const NetworkMessage& message) { return static_cast<MessageType>(message.index() + 1); }
 
 const char* MessageTypeName(MessageType type) {
     switch (type) {
-        case MessageType::ConnectionRequest: return "connection request";
-        case MessageType::ConnectionApproved: return "connection approved";
-        case MessageType::SynchronizationComplete: return "synchronisation complete";
-        case MessageType::DisconnectReason: return "disconnect reason";
-        case MessageType::CreateObject: return "create object";
-        case MessageType::DestroyObject: return "destroy object";
-        case MessageType::ChangeOwnership: return "change ownership";
-        case MessageType::ParentSync: return "parent";
-        case MessageType::ServerRpc: return "server call";
-        case MessageType::ClientRpc: return "client call";
-        case MessageType::VariableDelta: return "variable change";
-        case MessageType::SceneLoad: return "scene load";
-        case MessageType::SceneLoaded: return "scene loaded";
+        case MessageType::ConnectionRequest:
+            return "connection request";
+        case MessageType::ConnectionApproved:
+            return "connection approved";
+        case MessageType::SynchronizationComplete:
+            return "synchronisation complete";
+        case MessageType::DisconnectReason:
+            return "disconnect reason";
+        case MessageType::CreateObject:
+            return "create object";
+        case MessageType::DestroyObject:
+            return "destroy object";
+        case MessageType::ChangeOwnership:
+            return "change ownership";
+        case MessageType::ParentSync:
+            return "parent";
+        case MessageType::ServerRpc:
+            return "server call";
+        case MessageType::ClientRpc:
+            return "client call";
+        case MessageType::VariableDelta:
+            return "variable change";
+        case MessageType::SceneLoad:
+            return "scene load";
+        case MessageType::SceneLoaded:
+            return "scene loaded";
     }
     return "unknown";
 }
@@ -171,7 +184,8 @@ void AppendFrame(std::vector<std::uint8_t>& batch, const NetworkMessage& message
         },
         message);
     const std::size_t length = body.size() + tail.size();
-    if (length > std::numeric_limits<std::uint32_t>::max()) BufferSerializer::Fail("A message is too long to write");
+    if (length > std::numeric_limits<std::uint32_t>::max())
+        BufferSerializer::Fail("A message is too long to write");
     const std::size_t at = batch.size();
     batch.resize(at + kFrameHeaderSize);
     batch[at] = static_cast<std::uint8_t>(type);
@@ -186,22 +200,36 @@ std::vector<std::uint8_t> EncodeFrame(const NetworkMessage& message) {
     return batch;
 }
 
-std::optional<NetworkMessage> DecodeMessage(MessageType type, std::span<const std::uint8_t> body, std::string& error) {
+std::optional<NetworkMessage> DecodeMessage(MessageType type, std::span<const std::uint8_t> body,
+                                            std::string& error) {
     try {
         switch (type) {
-            case MessageType::ConnectionRequest: return ReadBody<ConnectionRequestMessage>(body, error);
-            case MessageType::ConnectionApproved: return ReadBody<ConnectionApprovedMessage>(body, error);
-            case MessageType::SynchronizationComplete: return ReadBody<SynchronizationCompleteMessage>(body, error);
-            case MessageType::DisconnectReason: return ReadBody<DisconnectReasonMessage>(body, error);
-            case MessageType::CreateObject: return ReadBody<CreateObjectMessage>(body, error);
-            case MessageType::DestroyObject: return ReadBody<DestroyObjectMessage>(body, error);
-            case MessageType::ChangeOwnership: return ReadBody<ChangeOwnershipMessage>(body, error);
-            case MessageType::ParentSync: return ReadBody<ParentSyncMessage>(body, error);
-            case MessageType::ServerRpc: return ReadBody<ServerRpcMessage>(body, error);
-            case MessageType::ClientRpc: return ReadBody<ClientRpcMessage>(body, error);
-            case MessageType::VariableDelta: return ReadBody<VariableDeltaMessage>(body, error);
-            case MessageType::SceneLoad: return ReadBody<SceneLoadMessage>(body, error);
-            case MessageType::SceneLoaded: return ReadBody<SceneLoadedMessage>(body, error);
+            case MessageType::ConnectionRequest:
+                return ReadBody<ConnectionRequestMessage>(body, error);
+            case MessageType::ConnectionApproved:
+                return ReadBody<ConnectionApprovedMessage>(body, error);
+            case MessageType::SynchronizationComplete:
+                return ReadBody<SynchronizationCompleteMessage>(body, error);
+            case MessageType::DisconnectReason:
+                return ReadBody<DisconnectReasonMessage>(body, error);
+            case MessageType::CreateObject:
+                return ReadBody<CreateObjectMessage>(body, error);
+            case MessageType::DestroyObject:
+                return ReadBody<DestroyObjectMessage>(body, error);
+            case MessageType::ChangeOwnership:
+                return ReadBody<ChangeOwnershipMessage>(body, error);
+            case MessageType::ParentSync:
+                return ReadBody<ParentSyncMessage>(body, error);
+            case MessageType::ServerRpc:
+                return ReadBody<ServerRpcMessage>(body, error);
+            case MessageType::ClientRpc:
+                return ReadBody<ClientRpcMessage>(body, error);
+            case MessageType::VariableDelta:
+                return ReadBody<VariableDeltaMessage>(body, error);
+            case MessageType::SceneLoad:
+                return ReadBody<SceneLoadMessage>(body, error);
+            case MessageType::SceneLoaded:
+                return ReadBody<SceneLoadedMessage>(body, error);
         }
         error = "unknown message type " + std::to_string(static_cast<int>(type));
     } catch (const InvalidOperationError& e) {

@@ -114,7 +114,7 @@ struct ParentSyncMessage {
 struct RpcMessage {
     std::uint64_t objectId = 0;
     std::uint16_t behaviour = 0;
-    std::uint8_t level = 0;  // which class of the behaviour's hierarchy declared it
+    std::uint8_t level = 0;   // which class of the behaviour's hierarchy declared it
     std::uint16_t index = 0;  // its place among that class's declarations
     std::span<const std::uint8_t> arguments;
     void NetworkSerialize(BufferSerializer& s);
@@ -147,7 +147,8 @@ struct SceneLoadedMessage {
 using NetworkMessage =
     std::variant<ConnectionRequestMessage, ConnectionApprovedMessage, SynchronizationCompleteMessage,
                  DisconnectReasonMessage, CreateObjectMessage, DestroyObjectMessage, ChangeOwnershipMessage,
-                 ParentSyncMessage, ServerRpcMessage, ClientRpcMessage, VariableDeltaMessage, SceneLoadMessage, SceneLoadedMessage>;
+                 ParentSyncMessage, ServerRpcMessage, ClientRpcMessage, VariableDeltaMessage,
+                 SceneLoadMessage, SceneLoadedMessage>;
 
 MessageType TypeOf(const NetworkMessage& message);
 const char* MessageTypeName(MessageType type);
@@ -159,7 +160,8 @@ std::vector<std::uint8_t> EncodeFrame(const NetworkMessage& message);
 
 // Decodes one body; nullopt (and `error` set) when it does not parse or leaves bytes unread.
 // Remote calls and variable changes point into `body`.
-std::optional<NetworkMessage> DecodeMessage(MessageType type, std::span<const std::uint8_t> body, std::string& error);
+std::optional<NetworkMessage> DecodeMessage(MessageType type, std::span<const std::uint8_t> body,
+                                            std::string& error);
 
 // Walks the frames of a batch.
 class FrameReader {

@@ -10,7 +10,8 @@ namespace {
 
 std::vector<NetworkMessage> Decode(const std::vector<std::uint8_t>& batch, std::size_t* failures = nullptr) {
     std::vector<NetworkMessage> messages;
-    const std::size_t failed = DecodeBatch(batch, [&](const NetworkMessage& message) { messages.push_back(message); });
+    const std::size_t failed =
+        DecodeBatch(batch, [&](const NetworkMessage& message) { messages.push_back(message); });
     if (failures) *failures = failed;
     return messages;
 }
@@ -70,7 +71,8 @@ TEST(NetworkMessageTest, EveryMessageTypeReadsBackFromOneBatch) {
     ASSERT_EQ(received.size(), sent.size());
     for (std::size_t i = 0; i < sent.size(); ++i) {
         EXPECT_EQ(TypeOf(received[i]), TypeOf(sent[i])) << i;
-        EXPECT_EQ(EncodeFrame(received[i]), EncodeFrame(sent[i])) << "message " << i << " reads back the same";
+        EXPECT_EQ(EncodeFrame(received[i]), EncodeFrame(sent[i]))
+            << "message " << i << " reads back the same";
     }
     const auto& readCreate = std::get<CreateObjectMessage>(received[4]);
     EXPECT_EQ(readCreate.sceneName, "Arena");
@@ -97,7 +99,8 @@ TEST(NetworkMessageTest, MalformedFramesAreRejectedOneByOne) {
         {"destroy with a byte left over", frame(6, {1, 0, 0, 0, 0, 0, 0, 0, 1, 9})},
         {"payload count past the end", frame(1, {0xFF, 0xFF, 0xFF, 0x7F})},
         {"negative payload count", frame(1, {0xFF, 0xFF, 0xFF, 0xFF})},
-        {"scene name over its cap", [&] {
+        {"scene name over its cap",
+         [&] {
              std::vector<std::uint8_t> body{1, 0, 0, 0, 0x01, 0x02, 0, 0};  // event 1, 513 characters
              body.resize(body.size() + 513 * 2, 'a');
              body.push_back(0);
@@ -105,7 +108,8 @@ TEST(NetworkMessageTest, MalformedFramesAreRejectedOneByOne) {
          }()},
         {"scene load mode out of range", frame(12, {1, 0, 0, 0, 0, 0, 0, 0, 2})},
         {"negative scene count", frame(2, {1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})},
-        {"variable list past the end", [&] {
+        {"variable list past the end",
+         [&] {
              CreateObjectMessage create;
              auto bytes = EncodeFrame(create);
              // The variables count is the last field: make it claim a million states.

@@ -59,7 +59,8 @@ void NetworkObject::ChangeOwnership(std::uint64_t clientId) {
     if (NetworkManager* manager = Manager()) {
         manager->ChangeOwnershipOnServer(*this, clientId);
     } else {
-        Log::Error("'{}' cannot change its owner: this runtime has no network manager", GetGameObject()->Name());
+        Log::Error("'{}' cannot change its owner: this runtime has no network manager",
+                   GetGameObject()->Name());
     }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/log/log.h"
-#include "engine/testing/network_test_objects.h"
 #include "engine/testing/loopback_session.h"
+#include "engine/testing/network_test_objects.h"
 
 namespace engine {
 namespace {
@@ -120,7 +120,8 @@ TEST_F(NetworkObjectTest, ParentingReachesEveryPeerWithTheLocalPose) {
     NetworkObject* childCopy = CopyOn(a, child);
     ASSERT_EQ(childCopy->ParentNetworkObject(), CopyOn(a, parent));
     EXPECT_EQ(childCopy->GetTransform()->Parent(), CopyOn(a, parent)->GetTransform());
-    EXPECT_NEAR(glm::distance(childCopy->GetTransform()->LocalPosition(), Vec3(2.0f, 1.0f, 0.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(childCopy->GetTransform()->LocalPosition(), Vec3(2.0f, 1.0f, 0.0f)), 0.0f,
+                1e-5f);
 
     // A late joiner builds the child under its parent too.
     auto& late = AddPeer("late");
@@ -170,7 +171,8 @@ TEST_F(NetworkObjectTest, PendingClientTimesOutAndAReasonReachesADisconnectedCli
     host->manager->Config().connectionApproval = true;
     host->manager->Config().clientConnectionBufferTimeout = 1.0f;
     host->manager->SetConnectionApprovalCallback(
-        [](const ConnectionApprovalRequest& request, const std::shared_ptr<ConnectionApprovalResponse>& response) {
+        [](const ConnectionApprovalRequest& request,
+           const std::shared_ptr<ConnectionApprovalResponse>& response) {
             response->Approved = request.ClientNetworkId != 1;
             response->Pending = request.ClientNetworkId == 1;  // never answered
         });
@@ -198,7 +200,8 @@ class SwapHandler final : public INetworkPrefabInstanceHandler {
 public:
     explicit SwapHandler(NetworkManager& manager) : manager_(manager) {}
     NetworkObject* Instantiate(std::uint64_t owner, const Vec3& position, const Quat& rotation) override {
-        const Prefab* prefab = manager_.Config().prefabs.Find(owner == manager_.LocalClientId() ? "Avatar" : "Crate");
+        const Prefab* prefab =
+            manager_.Config().prefabs.Find(owner == manager_.LocalClientId() ? "Avatar" : "Crate");
         ++made;
         return engine::Instantiate(*prefab, position, rotation)->GetComponent<NetworkObject>();
     }

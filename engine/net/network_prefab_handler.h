@@ -18,7 +18,8 @@ class INetworkPrefabInstanceHandler {
 public:
     virtual ~INetworkPrefabInstanceHandler() = default;
     // A new instance for a spawn of the template, at the pose given; null when it cannot make one.
-    virtual NetworkObject* Instantiate(std::uint64_t ownerClientId, const Vec3& position, const Quat& rotation) = 0;
+    virtual NetworkObject* Instantiate(std::uint64_t ownerClientId, const Vec3& position,
+                                       const Quat& rotation) = 0;
     virtual void Destroy(NetworkObject* networkObject) = 0;
 };
 
@@ -28,12 +29,16 @@ public:
     void AddHandler(std::string_view templateName, INetworkPrefabInstanceHandler* handler) {
         handlers_[NetworkPrefabs::IdOf(templateName)] = handler;
     }
-    bool RemoveHandler(std::string_view templateName) { return handlers_.erase(NetworkPrefabs::IdOf(templateName)) > 0; }
+    bool RemoveHandler(std::string_view templateName) {
+        return handlers_.erase(NetworkPrefabs::IdOf(templateName)) > 0;
+    }
     INetworkPrefabInstanceHandler* Find(std::uint32_t templateId) const {
         auto it = handlers_.find(templateId);
         return it == handlers_.end() ? nullptr : it->second;
     }
-    INetworkPrefabInstanceHandler* Find(std::string_view templateName) const { return Find(NetworkPrefabs::IdOf(templateName)); }
+    INetworkPrefabInstanceHandler* Find(std::string_view templateName) const {
+        return Find(NetworkPrefabs::IdOf(templateName));
+    }
 
 private:
     std::map<std::uint32_t, INetworkPrefabInstanceHandler*> handlers_;

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/log/log.h"
-#include "engine/testing/network_test_objects.h"
 #include "engine/routine/task.h"
 #include "engine/routine/task_scheduler.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/loopback_session.h"
+#include "engine/testing/network_test_objects.h"
 
 namespace engine {
 namespace {
@@ -35,18 +35,19 @@ protected:
         host = &session.AddPeer("host", [this](NetworkManager& manager) {
             Configure(manager, "host");
             manager.Config().connectionApproval = true;
-            manager.SetConnectionApprovalCallback([this](const ConnectionApprovalRequest& request,
-                                                         const std::shared_ptr<ConnectionApprovalResponse>& response) {
-                const std::string payload = Text(request.Payload);
-                payloads.emplace_back(request.ClientNetworkId, payload);
-                if (payload == "slow") {
-                    response->Pending = true;
-                    approvals.push_back(ApproveLater(response));
-                    return;
-                }
-                response->Approved = payload != "reject";
-                response->CreatePlayerObject = response->Approved;
-            });
+            manager.SetConnectionApprovalCallback(
+                [this](const ConnectionApprovalRequest& request,
+                       const std::shared_ptr<ConnectionApprovalResponse>& response) {
+                    const std::string payload = Text(request.Payload);
+                    payloads.emplace_back(request.ClientNetworkId, payload);
+                    if (payload == "slow") {
+                        response->Pending = true;
+                        approvals.push_back(ApproveLater(response));
+                        return;
+                    }
+                    response->Approved = payload != "reject";
+                    response->CreatePlayerObject = response->Approved;
+                });
         });
     }
 
@@ -106,9 +107,34 @@ TEST_F(NetworkSessionTest, PendingApprovalIsAnsweredFromATaskAndThePlayerAppears
     EXPECT_TRUE(player->IsLocalPlayer());
     const Vec3 position = player->GetTransform()->Position();
     EXPECT_NEAR(glm::distance(position, Vec3(1.0f, 2.0f, 3.0f)), 0.0f, 1e-5f);
-    EXPECT_NEAR(std::abs(glm::dot(player->GetTransform()->Rotation(), Euler(0.0f, 90.0f, 0.0f))), 1.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(player->GetTransform()->Rotation(), Euler(0.0f, 90.0f, 0.0f))), 1.0f,
+                1e-5f);
     EXPECT_NE(host->manager->GetPlayerNetworkObject(1), nullptr);
     EXPECT_NE(host->manager->GetPlayerNetworkObject(0), nullptr) << "the host's own player";
+}
+
+TEST_F(NetworkSessionTest, SessionEventsFireOnTheRightPeers) {
+    std::vector<std::string> hostEvents;
+    std::vector<std::string> clientEvents;
+    const auto record = [](NetworkManager& manager, std::vector<std::string>& into) {
+        manager.serverStarted.AddListener([&] { into.push_back("server started"); });
+        manager.clientStarted.AddListener([&] { into.push_back("client started"); });
+        manager.clientConnected.AddListener([&](std::uint64_t id) { into.push_back("connected " + std::to_string(id)); });
+        manager.clientDisconnected.AddListener(
+            [&](std::uint64_t id) { into.push_back("disconnected " + std::to_string(id)); });
+        manager.clientStopped.AddListener([&](bool wasHost) { into.push_back(wasHost ? "host stopped" : "client stopped"); });
+    };
+    record(*host->manager, hostEvents);
+    auto& client = AddClient("client", "fast");
+    record(*client.manager, clientEvents);
+    ASSERT_TRUE(host->In([&] { return host->manager->StartHost(); }));
+    ASSERT_TRUE(client.In([&] { return client->StartClient(); }));
+    ASSERT_TRUE(session.StepUntil([&] { return client->IsConnectedClient(); }));
+    client.In([&] { client->Shutdown(); });
+    session.Step(2);
+    EXPECT_EQ(hostEvents,
+              (std::vector<std::string>{"server started", "client started", "connected 0", "connected 1", "disconnected 1"}));
+    EXPECT_EQ(clientEvents, (std::vector<std::string>{"client started", "connected 1", "client stopped"}));
 }
 
 TEST_F(NetworkSessionTest, RejectedClientNeverGetsAnObject) {
@@ -157,7 +183,8 @@ TEST_F(NetworkSessionTest, ClientCallToAllButTheSenderSkipsTheSender) {
     session.Step(3);
     ASSERT_EQ(AvatarOn(*host, aId)->pings.size(), 1u);
     EXPECT_EQ(AvatarOn(*host, aId)->pings[0].first, aId);
-    EXPECT_EQ(AvatarOn(*host, aId)->shouts, std::vector<std::string>{"hello"}) << "the host runs the client side too";
+    EXPECT_EQ(AvatarOn(*host, aId)->shouts, std::vector<std::string>{"hello"})
+        << "the host runs the client side too";
     EXPECT_EQ(AvatarOn(b, aId)->shouts, std::vector<std::string>{"hello"});
     EXPECT_TRUE(AvatarOn(a, aId)->shouts.empty());
 }
@@ -194,7 +221,8 @@ TEST_F(NetworkSessionTest, LateJoinerGetsTheExistingObjectsAndValues) {
         own->marks.Add(1);
         own->marks.Add(2);
         own->secret.SetValue(42);
-        GameObject* flag = Instantiate(*host->manager->Config().prefabs.Find("Avatar"), Vec3(5.0f, 0.0f, 0.0f), QuatIdentity());
+        GameObject* flag = Instantiate(*host->manager->Config().prefabs.Find("Avatar"),
+                                       Vec3(5.0f, 0.0f, 0.0f), QuatIdentity());
         flag->GetComponent<NetworkObject>()->Spawn();
         flag->GetComponent<Avatar>()->title.SetValue("flag");
     });
@@ -233,15 +261,17 @@ TEST_F(NetworkSessionTest, NetworkedSceneLoadReachesBothClients) {
     for (auto& peer : session.Peers()) peer->runtime->Scenes().Register("Arena", BuildArena);
     host->runtime->Scenes().Register("HostOnly", BuildArena);
     StartHostAndClients(2);
-    for (std::size_t i = 1; i < session.Peers().size(); ++i) session.Peers()[i]->runtime->Scenes().Register("Arena", BuildArena);
+    for (std::size_t i = 1; i < session.Peers().size(); ++i)
+        session.Peers()[i]->runtime->Scenes().Register("Arena", BuildArena);
 
     std::vector<std::string> clientEvents;
     auto& a = *session.Peers()[1];
     a->SceneManager().onSceneEvent.AddListener([&](const SceneEvent& event) {
         clientEvents.push_back((event.type == SceneEventType::Load ? "load " : "done ") + event.sceneName);
     });
-    EXPECT_EQ(host->In([&] { return host->manager->SceneManager().LoadScene("Arena", LoadSceneMode::Single); }),
-              SceneEventProgressStatus::Started);
+    EXPECT_EQ(
+        host->In([&] { return host->manager->SceneManager().LoadScene("Arena", LoadSceneMode::Single); }),
+        SceneEventProgressStatus::Started);
     EXPECT_EQ(a.In([&] { return a->SceneManager().LoadScene("Arena", LoadSceneMode::Single); }),
               SceneEventProgressStatus::ServerOnlyAction);
 
@@ -291,19 +321,24 @@ TEST_F(NetworkSessionTest, MalformedMessagesAreDroppedAndTheHostKeepsServing) {
         return EncodeFrame(call);
     };
     const auto text = [](std::uint32_t units) {
-        std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(units), static_cast<std::uint8_t>(units >> 8),
-                                        static_cast<std::uint8_t>(units >> 16), static_cast<std::uint8_t>(units >> 24)};
+        std::vector<std::uint8_t> bytes{
+            static_cast<std::uint8_t>(units), static_cast<std::uint8_t>(units >> 8),
+            static_cast<std::uint8_t>(units >> 16), static_cast<std::uint8_t>(units >> 24)};
         bytes.resize(4 + 2 * std::size_t{units}, 'a');
         return bytes;
     };
 
     LogCapture log;
-    send({0xFF, 0x00});                                           // broken framing
-    send({9, 1, 0, 0, 0, 0});                                     // a call too short to read
-    send(ping(0, {0xFF, 0xFF, 0xFF, 0x7F}));                      // a text count past the end
-    send(ping(0, text(5000)));                                    // a text over the cap
-    send(ping(0, [&] { auto b = text(2); b.push_back(1); return b; }()));  // a byte too many
-    send(ping(7, text(2)));                                       // no such call
+    send({0xFF, 0x00});                       // broken framing
+    send({9, 1, 0, 0, 0, 0});                 // a call too short to read
+    send(ping(0, {0xFF, 0xFF, 0xFF, 0x7F}));  // a text count past the end
+    send(ping(0, text(5000)));                // a text over the cap
+    send(ping(0, [&] {
+        auto b = text(2);
+        b.push_back(1);
+        return b;
+    }()));                   // a byte too many
+    send(ping(7, text(2)));  // no such call
     {
         VariableDeltaMessage forged;  // a write of the server's title
         forged.objectId = objectId;

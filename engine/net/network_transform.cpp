@@ -172,8 +172,8 @@ void NetworkTransform::Update() {
 void NetworkTransform::StateServerRpc(State state, ServerRpcParams params) {
     if (!RunsHere<&NetworkTransform::StateServerRpc>(params, state)) return;
     if (IsServerAuthoritative()) {
-        Log::Warning("Client {} sent a pose for '{}', whose pose the server decides", params.receive.senderClientId,
-                     GetGameObject()->Name());
+        Log::Warning("Client {} sent a pose for '{}', whose pose the server decides",
+                     params.receive.senderClientId, GetGameObject()->Name());
         return;
     }
     state.flags &= static_cast<std::uint8_t>(~kTeleport);
@@ -189,8 +189,8 @@ void NetworkTransform::StateClientRpc(State state, ClientRpcParams params) {
 void NetworkTransform::TeleportServerRpc(State state, ServerRpcParams params) {
     if (!RunsHere<&NetworkTransform::TeleportServerRpc>(params, state)) return;
     if (IsServerAuthoritative()) {
-        Log::Warning("Client {} teleported '{}', whose pose the server decides", params.receive.senderClientId,
-                     GetGameObject()->Name());
+        Log::Warning("Client {} teleported '{}', whose pose the server decides",
+                     params.receive.senderClientId, GetGameObject()->Name());
         return;
     }
     state.flags |= kTeleport;

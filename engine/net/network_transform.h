@@ -69,11 +69,10 @@ private:
     State from_;
     State to_;
 
-    RemoteCalls<NetworkTransform> remoteCalls{this,
-                                              ServerRpc<&NetworkTransform::StateServerRpc>{.delivery = NetworkDelivery::Unreliable},
-                                              ClientRpc<&NetworkTransform::StateClientRpc>{.delivery = NetworkDelivery::Unreliable},
-                                              ServerRpc<&NetworkTransform::TeleportServerRpc>{},
-                                              ClientRpc<&NetworkTransform::TeleportClientRpc>{}};
+    RemoteCalls<NetworkTransform> remoteCalls{
+        this, ServerRpc<&NetworkTransform::StateServerRpc>{.delivery = NetworkDelivery::Unreliable},
+        ClientRpc<&NetworkTransform::StateClientRpc>{.delivery = NetworkDelivery::Unreliable},
+        ServerRpc<&NetworkTransform::TeleportServerRpc>{}, ClientRpc<&NetworkTransform::TeleportClientRpc>{}};
 };
 
 }  // namespace engine

@@ -77,7 +77,10 @@ TEST_F(NetworkTransformTest, ServerPoseIsSentPastTheThresholdAndBlendedIn) {
     EXPECT_FLOAT_EQ(On(1, mover)->Position().x, 1.0f);
     EXPECT_FLOAT_EQ(On(2, mover)->Position().x, 1.0f);
 
-    Peer(0).In([&] { mover->GetComponent<NetworkTransform>()->Teleport(Vec3(50.0f, 0.0f, 0.0f), QuatIdentity(), Vec3(2.0f)); });
+    Peer(0).In([&] {
+        mover->GetComponent<NetworkTransform>()->Teleport(Vec3(50.0f, 0.0f, 0.0f), QuatIdentity(),
+                                                          Vec3(2.0f));
+    });
     session.Step(1);
     EXPECT_FLOAT_EQ(On(1, mover)->Position().x, 50.0f) << "a teleport is not blended";
     EXPECT_FLOAT_EQ(On(1, mover)->LocalScale().y, 2.0f);
@@ -91,7 +94,8 @@ TEST_F(NetworkTransformTest, OwnerDecidesItsPoseAndOthersCannot) {
     session.Step(10);
     EXPECT_FLOAT_EQ(On(0, mover)->Position().y, 4.0f);
     EXPECT_FLOAT_EQ(On(2, mover)->Position().y, 4.0f);
-    EXPECT_GT(Peer(2)->FindSpawnedObject(mover->NetworkObjectId())->GetComponent<OwnerTransform>()->updates, 0);
+    EXPECT_GT(Peer(2)->FindSpawnedObject(mover->NetworkObjectId())->GetComponent<OwnerTransform>()->updates,
+              0);
 
     // Moves made by anyone else stay local to them.
     Peer(0).In([&] { mover->GetTransform()->SetPosition(Vec3(9.0f, 0.0f, 0.0f)); });
@@ -108,8 +112,10 @@ TEST_F(NetworkTransformTest, OwnerDecidesItsPoseAndOthersCannot) {
     EXPECT_FLOAT_EQ(On(1, mover)->Position().z, 0.0f);
 
     Peer(1).In([&] {
-        Peer(1)->FindSpawnedObject(mover->NetworkObjectId())->GetComponent<OwnerTransform>()->Teleport(
-            Vec3(20.0f, 0.0f, 0.0f), QuatIdentity(), Vec3(1.0f));
+        Peer(1)
+            ->FindSpawnedObject(mover->NetworkObjectId())
+            ->GetComponent<OwnerTransform>()
+            ->Teleport(Vec3(20.0f, 0.0f, 0.0f), QuatIdentity(), Vec3(1.0f));
     });
     session.Step(2);  // the host hears it in the second round and relays it at once
     EXPECT_FLOAT_EQ(On(0, mover)->Position().x, 20.0f);

@@ -40,7 +40,8 @@ public:
     // Closes every connection; the transport may be started again afterwards.
     virtual void Shutdown() = 0;
 
-    virtual void Send(std::uint64_t transportId, std::span<const std::uint8_t> payload, NetworkDelivery channel) = 0;
+    virtual void Send(std::uint64_t transportId, std::span<const std::uint8_t> payload,
+                      NetworkDelivery channel) = 0;
     // The next event, false when there is none now.
     virtual bool PollEvent(TransportEvent& event) = 0;
 

@@ -52,10 +52,10 @@ constexpr std::size_t MinWireSize() {
 }  // namespace detail
 
 template <class T>
-concept NetworkValueType =
-    std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> ||
-    std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> || std::is_same_v<T, Quat> || std::is_same_v<T, Color> ||
-    NetworkSerializable<T> || detail::IsVector<T>::value;
+concept NetworkValueType = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+    std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> ||
+    std::is_same_v<T, Quat> || std::is_same_v<T, Color> || NetworkSerializable<T> ||
+    detail::IsVector<T>::value;
 
 // Reads a text after checking its length against the cap (before anything is allocated).
 inline void ReadCappedText(BufferSerializer& reader, std::string& value, std::size_t maxLength) {
@@ -75,7 +75,8 @@ void WriteNetworkValue(BufferSerializer& writer, const T& value) {
         auto raw = static_cast<std::underlying_type_t<T>>(value);
         writer.SerializeValue(raw);
     } else if constexpr (detail::IsVector<T>::value) {
-        if (value.size() > static_cast<std::size_t>(INT32_MAX)) BufferSerializer::Fail("A list is too long to write");
+        if (value.size() > static_cast<std::size_t>(INT32_MAX))
+            BufferSerializer::Fail("A list is too long to write");
         auto count = static_cast<std::int32_t>(value.size());
         writer.SerializeValue(count);
         for (const auto& element : value) {

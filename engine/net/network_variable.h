@@ -51,7 +51,8 @@ public:
     virtual void WriteDelta(BufferSerializer& writer) const = 0;
     // Applies a full state or a change, all or nothing; throws InvalidOperationError when the
     // bytes do not parse (or break the variable's rules) and then leaves the value as it was.
-    virtual void Read(std::span<const std::uint8_t> bytes, const NetworkReadLimits& limits, bool raiseEvents) = 0;
+    virtual void Read(std::span<const std::uint8_t> bytes, const NetworkReadLimits& limits,
+                      bool raiseEvents) = 0;
     virtual void ClearDirty() {
         dirty_ = false;
         relayedFrom_.reset();
@@ -79,7 +80,8 @@ private:
 template <NetworkValueType T>
 class NetworkVariable final : public NetworkVariableBase {
 public:
-    explicit NetworkVariable(NetworkBehaviour* behaviour, T value = T(), NetworkVariablePermissions permissions = {})
+    explicit NetworkVariable(NetworkBehaviour* behaviour, T value = T(),
+                             NetworkVariablePermissions permissions = {})
         : NetworkVariableBase(behaviour, permissions), value_(std::move(value)) {}
 
     const T& Value() const { return value_; }
@@ -99,7 +101,8 @@ public:
 
     void WriteFull(BufferSerializer& writer) const override { WriteNetworkValue(writer, value_); }
     void WriteDelta(BufferSerializer& writer) const override { WriteNetworkValue(writer, value_); }
-    void Read(std::span<const std::uint8_t> bytes, const NetworkReadLimits& limits, bool raiseEvents) override {
+    void Read(std::span<const std::uint8_t> bytes, const NetworkReadLimits& limits,
+              bool raiseEvents) override {
         auto reader = BufferSerializer::Reader(bytes);
         T received{};
         ReadNetworkValue(reader, received, limits);

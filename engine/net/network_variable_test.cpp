@@ -23,8 +23,8 @@ public:
 protected:
     void Awake() override {
         cells.OnListChanged.AddListener([this](const NetworkListEvent<int>& e) {
-            cellEvents.push_back(std::to_string(static_cast<int>(e.Type)) + ":" + std::to_string(e.Index) + ":" +
-                                 std::to_string(e.Value) + ":" + std::to_string(e.PreviousValue));
+            cellEvents.push_back(std::to_string(static_cast<int>(e.Type)) + ":" + std::to_string(e.Index) +
+                                 ":" + std::to_string(e.Value) + ":" + std::to_string(e.PreviousValue));
         });
         heat.OnValueChanged.AddListener([this](const float& previous, const float& current) {
             heatChanges.emplace_back(previous, current);
@@ -56,7 +56,8 @@ protected:
             ASSERT_TRUE(session.StepUntil([&] { return client->IsConnectedClient(); }));
         }
         board = Host().In([&] {
-            auto* object = Instantiate(*Host()->Config().prefabs.Find("Board"))->GetComponent<NetworkObject>();
+            auto* object =
+                Instantiate(*Host()->Config().prefabs.Find("Board"))->GetComponent<NetworkObject>();
             object->SpawnWithOwnership(A()->LocalClientId());
             return object->GetComponent<Board>();
         });

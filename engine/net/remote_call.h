@@ -66,7 +66,7 @@ private:
 
 struct ClientRpcSendParams {
     std::optional<std::vector<std::uint64_t>> targetClientIds;  // only these; every client when unset
-    std::vector<std::uint64_t> exceptClientIds;                  // none of these
+    std::vector<std::uint64_t> exceptClientIds;                 // none of these
 };
 struct ClientRpcReceiveParams {
     std::uint64_t senderClientId = 0;
@@ -96,8 +96,8 @@ enum class RpcKind : std::uint8_t { Server, Client };
 
 // One declared call: how it travels and how a received one is decoded and run.
 struct RpcEntry {
-    using Invoke = void (*)(NetworkBehaviour& behaviour, BufferSerializer& arguments, const NetworkReadLimits& limits,
-                            std::uint64_t senderClientId, bool& decoded);
+    using Invoke = void (*)(NetworkBehaviour& behaviour, BufferSerializer& arguments,
+                            const NetworkReadLimits& limits, std::uint64_t senderClientId, bool& decoded);
     const void* key = nullptr;
     RpcKind kind = RpcKind::Server;
     bool requireOwnership = true;
@@ -154,9 +154,11 @@ struct SplitParams<std::tuple<>> {
 template <class... A>
 struct SplitParams<std::tuple<A...>> {
     using Last = std::decay_t<std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>>;
-    static constexpr bool hasParams = std::is_same_v<Last, ServerRpcParams> || std::is_same_v<Last, ClientRpcParams>;
+    static constexpr bool hasParams =
+        std::is_same_v<Last, ServerRpcParams> || std::is_same_v<Last, ClientRpcParams>;
     template <std::size_t... I>
-    static auto Take(std::index_sequence<I...>) -> std::tuple<std::decay_t<std::tuple_element_t<I, std::tuple<A...>>>...>;
+    static auto Take(std::index_sequence<I...>)
+        -> std::tuple<std::decay_t<std::tuple_element_t<I, std::tuple<A...>>>...>;
     using Values = decltype(Take(std::make_index_sequence<sizeof...(A) - (hasParams ? 1 : 0)>()));
     using Params = std::conditional_t<hasParams, Last, void>;
 };

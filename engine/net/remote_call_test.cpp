@@ -8,7 +8,7 @@
 #include "engine/net/network_behaviour.h"
 #include "engine/net/network_object.h"
 #include "engine/net/network_object_reference.h"
-#include "engine/net/packed_value.h"
+#include "engine/net/packed.h"
 #include "engine/testing/loopback_session.h"
 
 namespace engine {
@@ -48,20 +48,22 @@ public:
     std::vector<std::string> heard;
     std::vector<std::pair<NetworkBehaviour*, std::int32_t>> rated;
 
-    void RateServerRpc(NetworkBehaviourReference target, Packed<std::int32_t> rating, ServerRpcParams params = {}) {
+    void RateServerRpc(NetworkBehaviourReference target, Packed<std::int32_t> rating,
+                       ServerRpcParams params = {}) {
         if (!RunsHere<&Courier::RateServerRpc>(params, target, rating)) return;
         rated.emplace_back(target.TryGet(), rating);
     }
 
-    void DeliverServerRpc(std::int64_t number, Mood mood, double weight, bool fragile, std::string text, Vec3 position,
-                          Quat rotation, Color colour, std::vector<int> numbers, std::vector<std::string> words,
-                          std::vector<bool> flags, Badge badge, std::vector<Badge> badges, ServerRpcParams params = {}) {
-        if (!RunsHere<&Courier::DeliverServerRpc>(params, number, mood, weight, fragile, text, position, rotation, colour,
-                                                  numbers, words, flags, badge, badges)) {
+    void DeliverServerRpc(std::int64_t number, Mood mood, double weight, bool fragile, std::string text,
+                          Vec3 position, Quat rotation, Color colour, std::vector<int> numbers,
+                          std::vector<std::string> words, std::vector<bool> flags, Badge badge,
+                          std::vector<Badge> badges, ServerRpcParams params = {}) {
+        if (!RunsHere<&Courier::DeliverServerRpc>(params, number, mood, weight, fragile, text, position,
+                                                  rotation, colour, numbers, words, flags, badge, badges)) {
             return;
         }
-        delivered.push_back(Parcel{number, mood, weight, fragile, text, position, rotation, colour, numbers, words, flags,
-                                   badge, badges});
+        delivered.push_back(Parcel{number, mood, weight, fragile, text, position, rotation, colour, numbers,
+                                   words, flags, badge, badges});
     }
     void HearClientRpc(const std::string& text, ClientRpcParams params = {}) {
         if (!RunsHere<&Courier::HearClientRpc>(params, text)) return;
@@ -104,7 +106,8 @@ protected:
             ASSERT_TRUE(session.StepUntil([&] { return Peer(i)->IsConnectedClient(); }));
         }
         courier = Peer(0).In([&] {
-            auto* object = Instantiate(*Peer(0)->Config().prefabs.Find("Courier"))->GetComponent<NetworkObject>();
+            auto* object =
+                Instantiate(*Peer(0)->Config().prefabs.Find("Courier"))->GetComponent<NetworkObject>();
             object->Spawn();
             return object->GetComponent<LoudCourier>();
         });
@@ -134,8 +137,9 @@ TEST_F(RemoteCallTest, ArgumentsOfEveryKindArriveIntact) {
                       {"gold", 3},
                       {{"x", 1}, {"y", 2}}};
     Peer(1).In([&] {
-        On(1)->DeliverServerRpc(sent.number, sent.mood, sent.weight, sent.fragile, sent.text, sent.position, sent.rotation,
-                                sent.colour, sent.numbers, sent.words, sent.flags, sent.badge, sent.badges);
+        On(1)->DeliverServerRpc(sent.number, sent.mood, sent.weight, sent.fragile, sent.text, sent.position,
+                                sent.rotation, sent.colour, sent.numbers, sent.words, sent.flags, sent.badge,
+                                sent.badges);
     });
     session.Step(2);
     ASSERT_EQ(courier->delivered.size(), 1u);
@@ -184,7 +188,8 @@ TEST_F(RemoteCallTest, ClientCallsReachTheirTargetsOnlyAndBaseAndDerivedCallsBot
     forged.level = 1;
     const std::vector<std::uint8_t> volume{5, 0, 0, 0};
     forged.arguments = volume;
-    Peer(1).transport->Send(Peer(1).transport->ServerTransportId(), EncodeFrame(forged), NetworkDelivery::Reliable);
+    Peer(1).transport->Send(Peer(1).transport->ServerTransportId(), EncodeFrame(forged),
+                            NetworkDelivery::Reliable);
     session.Step(2);
     EXPECT_EQ(courier->shouts.size(), 1u);
     EXPECT_EQ(log.Count(LogLevel::Warning, "only the server sends this"), 1);

@@ -13,12 +13,11 @@
 namespace engine {
 
 template <std::integral T>
-    requires(!std::is_same_v<T, bool>)
-struct Packed {
+requires(!std::is_same_v<T, bool>) struct Packed {
     T value{};
 
     Packed() = default;
-    Packed(T v) : value(v) {}  // NOLINT(google-explicit-constructor): passed where a T is meant
+    Packed(T v) : value(v) {}             // NOLINT(google-explicit-constructor): passed where a T is meant
     operator T() const { return value; }  // NOLINT(google-explicit-constructor)
 
     void NetworkSerialize(BufferSerializer& s) {
@@ -26,7 +25,8 @@ struct Packed {
         constexpr int kBits = sizeof(T) * 8;
         if (s.IsWriter()) {
             U bits = static_cast<U>(value);
-            if constexpr (std::is_signed_v<T>) bits = static_cast<U>((bits << 1) ^ static_cast<U>(value >> (kBits - 1)));
+            if constexpr (std::is_signed_v<T>)
+                bits = static_cast<U>((bits << 1) ^ static_cast<U>(value >> (kBits - 1)));
             do {
                 std::uint8_t byte = static_cast<std::uint8_t>(bits & 0x7F);
                 bits = static_cast<U>(bits >> 7);
