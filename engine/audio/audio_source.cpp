@@ -60,6 +60,27 @@ float AudioSource::PlaybackTime() const {
     return static_cast<float>(std::min(played, static_cast<double>(clip_->Length())));
 }
 
+namespace {
+float ClampOr(float value, float low, float high, float fallback) {
+    return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+}
+}  // namespace
+
+void AudioSource::SetPriority(int priority) { priority_ = std::clamp(priority, 0, 256); }
+void AudioSource::SetPanStereo(float pan) { panStereo_ = ClampOr(pan, -1.0f, 1.0f, panStereo_); }
+void AudioSource::SetSpatialBlend(float blend) { spatialBlend_ = ClampOr(blend, 0.0f, 1.0f, spatialBlend_); }
+void AudioSource::SetReverbZoneMix(float mix) { reverbZoneMix_ = ClampOr(mix, 0.0f, 1.1f, reverbZoneMix_); }
+void AudioSource::SetDopplerLevel(float level) { dopplerLevel_ = ClampOr(level, 0.0f, 5.0f, dopplerLevel_); }
+void AudioSource::SetSpread(float degrees) { spread_ = ClampOr(degrees, 0.0f, 360.0f, spread_); }
+
+void AudioSource::SetMinDistance(float distance) {
+    if (std::isfinite(distance)) minDistance_ = std::max(distance, 0.0f);
+}
+
+void AudioSource::SetMaxDistance(float distance) {
+    if (std::isfinite(distance)) maxDistance_ = std::max(distance, 0.0f);
+}
+
 double AudioSource::Now() const { return GetRuntime().GetTime().UnscaledTime(); }
 
 double AudioSource::Played() const { return playedAtMark_ + (Now() - markTime_) * std::fabs(pitch_); }

@@ -62,6 +62,11 @@ Scene* SceneManager::GetSceneByName(std::string_view name) const {
 
 int SceneManager::SceneCount() const { return static_cast<int>(scenes_.size()); }
 
+Scene* SceneManager::GetSceneAt(int index) const {
+    if (index < 0 || index >= SceneCount()) return nullptr;
+    return scenes_[static_cast<std::size_t>(index)].get();
+}
+
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     if (object->GetTransform()->Parent()) {

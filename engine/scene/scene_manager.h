@@ -39,6 +39,8 @@ public:
     Scene* GetSceneByName(std::string_view name) const;
     // Loaded scenes, without the persistent one.
     int SceneCount() const;
+    // The loaded scene at `index` (0 to SceneCount() - 1), in load order; null out of range.
+    Scene* GetSceneAt(int index) const;
     Scene& PersistentScene() { return *persistent_; }
     // Moves a root object (and what it carries) to the persistent scene.
     void DontDestroyOnLoad(GameObject* object);
