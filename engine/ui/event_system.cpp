@@ -237,7 +237,9 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         }
         data.dragging = false;
         data.pointerDrag = nullptr;
-        if (current != data.pointerEnter.Get()) {
+        // The buttons of one mouse share its hover, kept by the left button's pointer.
+        const bool ownsHover = data.pointerId != kMouseRightId && data.pointerId != kMouseMiddleId;
+        if (ownsHover && current != data.pointerEnter.Get()) {
             HandleEnterExit(data, nullptr);
             HandleEnterExit(data, current);
         }
@@ -267,9 +269,20 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
 
 void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newTarget) {
     if (!newTarget || !data.pointerEnter) {
-        const auto hovered = std::move(data.hovered);
+        // Deepest first: up the entered object's chain, then whatever else is left.
+        std::vector<Ref<GameObject>> hovered = std::move(data.hovered);
         data.hovered.clear();
-        for (const Ref<GameObject>& h : hovered) {
+        std::vector<GameObject*> order;
+        for (GameObject* t = data.pointerEnter.Get(); t; t = ParentObject(t)) order.push_back(t);
+        for (auto it = hovered.rbegin(); it != hovered.rend(); ++it) {
+            if (GameObject* h = it->Get(); h && std::find(order.begin(), order.end(), h) == order.end()) order.push_back(h);
+        }
+        std::vector<Ref<GameObject>> targets;
+        for (GameObject* t : order) {
+            const bool wasHovered = std::any_of(hovered.begin(), hovered.end(), [t](const Ref<GameObject>& h) { return h.Get() == t; });
+            if (wasHovered) targets.emplace_back(t);
+        }
+        for (const Ref<GameObject>& h : targets) {
             ExecuteEvents::Execute<IPointerExitHandler>(h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
         }
         if (!newTarget) {
