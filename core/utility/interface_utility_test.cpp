@@ -55,10 +55,22 @@ TEST_F(InterfaceUtilityTest, TouchesOverTheInterfaceCountWhenTheyBeginOrEnd) {
         bool over;
     };
     const Step steps[] = {
-        {"begins beside", [](engine::ScriptedInput& s) { s.TouchBegin(0, {500, 500}); }, false},
-        {"a second begins over it", [](engine::ScriptedInput& s) { s.TouchBegin(1, {100, 100}); }, true},
+        {"begins beside",
+         [](engine::ScriptedInput& s) {
+             s.TouchBegin(0, {500, 500});
+         },
+         false},
+        {"a second begins over it",
+         [](engine::ScriptedInput& s) {
+             s.TouchBegin(1, {100, 100});
+         },
+         true},
         {"both rest", [](engine::ScriptedInput&) {}, false},
-        {"the first moves over it", [](engine::ScriptedInput& s) { s.TouchMove(0, {110, 100}); }, false},
+        {"the first moves over it",
+         [](engine::ScriptedInput& s) {
+             s.TouchMove(0, {110, 100});
+         },
+         false},
         {"the first ends over it", [](engine::ScriptedInput& s) { s.TouchEnd(0); }, true},
     };
     for (const Step& step : steps) {
@@ -99,7 +111,9 @@ TEST(AnimatorUtilityTest, AStateCanBeEnteredOutsideTransitionsFromAnotherState) 
     controller->AddTrigger("go");
     const int idle = controller->AddState({.name = "Idle"});
     const int walk = controller->AddState({.name = "Walk"});
-    controller->AddTransition(idle, {.destination = walk, .conditions = {{engine::AnimatorConditionMode::If, "go"}}, .duration = 0.5f});
+    controller->AddTransition(
+        idle,
+        {.destination = walk, .conditions = {{engine::AnimatorConditionMode::If, "go"}}, .duration = 0.5f});
     auto* animator = GameObject::Create("walker")->AddComponent<engine::Animator>();
     animator->SetController(controller);
     EXPECT_FALSE(AnimatorUtility::CanEnterState(*animator, "Idle")) << "already there";

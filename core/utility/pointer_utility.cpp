@@ -29,7 +29,8 @@ bool CanvasUtility::IsTouchOverUI() {
     engine::EventSystem* system = engine::EventSystem::Current(*runtime);
     if (!system) return false;
     for (const engine::Touch& touch : engine::Input::Of(*runtime).Touches()) {
-        const bool edge = touch.phase == engine::TouchPhase::Began || touch.phase == engine::TouchPhase::Ended;
+        const bool edge =
+            touch.phase == engine::TouchPhase::Began || touch.phase == engine::TouchPhase::Ended;
         if (edge && !system->RaycastUi(touch.position).empty()) return true;
     }
     return false;

@@ -17,7 +17,8 @@ constexpr int kAnimatorOrder = 100;
 class AnimatorSystem {
 public:
     explicit AnimatorSystem(Runtime& runtime) : runtime_(runtime) {
-        hook_ = runtime.AddFrameHook(FramePhase::Update, [this] { Run(); }, kAnimatorOrder);
+        hook_ = runtime.AddFrameHook(
+            FramePhase::Update, [this] { Run(); }, kAnimatorOrder);
     }
     ~AnimatorSystem() { runtime_.RemoveFrameHook(hook_); }
 
@@ -33,8 +34,9 @@ private:
         for (const Ref<Animator>& ref : snapshot) {
             Animator* animator = ref.Get();
             if (!animator || !animator->IsActiveAndEnabled()) continue;
-            animator->Advance(animator->UpdateMode() == AnimatorUpdateMode::UnscaledTime ? time.UnscaledDeltaTime()
-                                                                                        : time.DeltaTime());
+            animator->Advance(animator->UpdateMode() == AnimatorUpdateMode::UnscaledTime
+                                  ? time.UnscaledDeltaTime()
+                                  : time.DeltaTime());
         }
     }
 
@@ -68,7 +70,8 @@ void Animator::Rebind() {
     current_ = Playback{};
     if (!controller_) return;
     for (const AnimatorParameter& p : controller_->Parameters()) {
-        values_.push_back(Value{p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool});
+        values_.push_back(
+            Value{p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool});
     }
     const int states = static_cast<int>(controller_->States().size());
     if (states == 0) return;
@@ -86,33 +89,40 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (const int i = Parameter(name, AnimatorParameterType::Bool); i >= 0) values_[static_cast<std::size_t>(i)].b = value;
+    if (const int i = Parameter(name, AnimatorParameterType::Bool); i >= 0)
+        values_[static_cast<std::size_t>(i)].b = value;
 }
 bool Animator::GetBool(std::string_view name) const {
     const int i = Parameter(name, AnimatorParameterType::Bool);
     return i >= 0 && values_[static_cast<std::size_t>(i)].b;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-    if (const int i = Parameter(name, AnimatorParameterType::Float); i >= 0) values_[static_cast<std::size_t>(i)].f = value;
+    if (const int i = Parameter(name, AnimatorParameterType::Float); i >= 0)
+        values_[static_cast<std::size_t>(i)].f = value;
 }
 float Animator::GetFloat(std::string_view name) const {
     const int i = Parameter(name, AnimatorParameterType::Float);
     return i >= 0 ? values_[static_cast<std::size_t>(i)].f : 0.0f;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (const int i = Parameter(name, AnimatorParameterType::Int); i >= 0) values_[static_cast<std::size_t>(i)].i = value;
+    if (const int i = Parameter(name, AnimatorParameterType::Int); i >= 0)
+        values_[static_cast<std::size_t>(i)].i = value;
 }
 int Animator::GetInteger(std::string_view name) const {
     const int i = Parameter(name, AnimatorParameterType::Int);
     return i >= 0 ? values_[static_cast<std::size_t>(i)].i : 0;
 }
 void Animator::SetTrigger(std::string_view name) {
-    if (const int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) values_[static_cast<std::size_t>(i)].b = true;
+    if (const int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0)
+        values_[static_cast<std::size_t>(i)].b = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (const int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) values_[static_cast<std::size_t>(i)].b = false;
+    if (const int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0)
+        values_[static_cast<std::size_t>(i)].b = false;
 }
-bool Animator::HasParameter(std::string_view name) const { return controller_ && controller_->FindParameter(name) >= 0; }
+bool Animator::HasParameter(std::string_view name) const {
+    return controller_ && controller_->FindParameter(name) >= 0;
+}
 
 bool Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
     const int state = controller_ ? controller_->FindState(stateName) : -1;
@@ -142,7 +152,9 @@ AnimatorStateInfo Animator::Info(const Playback& playback) const {
     return AnimatorStateInfo{state.name, playback.time, state.length, state.loop};
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const { return layer == 0 ? Info(current_) : AnimatorStateInfo{}; }
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    return layer == 0 ? Info(current_) : AnimatorStateInfo{};
+}
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
     return layer == 0 && inTransition_ ? Info(next_) : AnimatorStateInfo{};
@@ -159,12 +171,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
         const float number = p.type == AnimatorParameterType::Float ? v.f : static_cast<float>(v.i);
         bool holds = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: holds = v.b; break;
-            case AnimatorConditionMode::IfNot: holds = !v.b; break;
-            case AnimatorConditionMode::Greater: holds = number > c.threshold; break;
-            case AnimatorConditionMode::Less: holds = number < c.threshold; break;
-            case AnimatorConditionMode::Equals: holds = number == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: holds = number != c.threshold; break;
+            case AnimatorConditionMode::If:
+                holds = v.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                holds = !v.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                holds = number > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                holds = number < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                holds = number == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                holds = number != c.threshold;
+                break;
         }
         if (!holds) return false;
     }
@@ -174,7 +198,8 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
 void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
     for (const AnimatorCondition& c : transition.conditions) {
         const int index = controller_->FindParameter(c.parameter);
-        if (index >= 0 && controller_->Parameters()[static_cast<std::size_t>(index)].type == AnimatorParameterType::Trigger)
+        if (index >= 0 &&
+            controller_->Parameters()[static_cast<std::size_t>(index)].type == AnimatorParameterType::Trigger)
             values_[static_cast<std::size_t>(index)].b = false;
     }
 }

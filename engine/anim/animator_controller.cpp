@@ -5,22 +5,26 @@
 namespace engine {
 
 int AnimatorController::AddParameter(AnimatorParameter parameter) {
-    if (FindParameter(parameter.name) >= 0) throw std::invalid_argument("Duplicate animator parameter " + parameter.name);
+    if (FindParameter(parameter.name) >= 0)
+        throw std::invalid_argument("Duplicate animator parameter " + parameter.name);
     parameters_.push_back(std::move(parameter));
     return static_cast<int>(parameters_.size()) - 1;
 }
 
 int AnimatorController::AddBool(std::string name, bool defaultValue) {
-    return AddParameter({.name = std::move(name), .type = AnimatorParameterType::Bool, .defaultBool = defaultValue});
+    return AddParameter(
+        {.name = std::move(name), .type = AnimatorParameterType::Bool, .defaultBool = defaultValue});
 }
 int AnimatorController::AddTrigger(std::string name) {
     return AddParameter({.name = std::move(name), .type = AnimatorParameterType::Trigger});
 }
 int AnimatorController::AddFloat(std::string name, float defaultValue) {
-    return AddParameter({.name = std::move(name), .type = AnimatorParameterType::Float, .defaultFloat = defaultValue});
+    return AddParameter(
+        {.name = std::move(name), .type = AnimatorParameterType::Float, .defaultFloat = defaultValue});
 }
 int AnimatorController::AddInt(std::string name, int defaultValue) {
-    return AddParameter({.name = std::move(name), .type = AnimatorParameterType::Int, .defaultInt = defaultValue});
+    return AddParameter(
+        {.name = std::move(name), .type = AnimatorParameterType::Int, .defaultInt = defaultValue});
 }
 
 int AnimatorController::AddState(AnimatorState state) {

@@ -29,12 +29,15 @@ std::shared_ptr<AnimatorController> MakeController() {
     const int closed = c->AddState({.name = "Closed", .length = 0.5f, .endEvents = {"OnClosed"}});
     const int spin = c->AddState({.name = "Spin", .length = 0.1f, .loop = true, .endEvents = {"Lap"}});
     const int fast = c->AddState({.name = "Fast", .length = 1.0f});
-    c->AddTransition(idle, {.destination = open, .conditions = {{AnimatorConditionMode::If, "open"}}, .duration = 0.25f});
+    c->AddTransition(
+        idle, {.destination = open, .conditions = {{AnimatorConditionMode::If, "open"}}, .duration = 0.25f});
     c->AddTransition(closed, {.destination = open, .conditions = {{AnimatorConditionMode::If, "open"}}});
     c->AddTransition(open, {.destination = closed, .conditions = {{AnimatorConditionMode::IfNot, "open"}}});
-    c->AddTransition(AnimatorController::kAnyState, {.destination = spin, .conditions = {{AnimatorConditionMode::If, "jump"}}});
+    c->AddTransition(AnimatorController::kAnyState,
+                     {.destination = spin, .conditions = {{AnimatorConditionMode::If, "jump"}}});
     c->AddTransition(spin, {.destination = fast,
-                            .conditions = {{AnimatorConditionMode::Greater, "speed", 2.0f}, {AnimatorConditionMode::Equals, "mode", 3.0f}},
+                            .conditions = {{AnimatorConditionMode::Greater, "speed", 2.0f},
+                                           {AnimatorConditionMode::Equals, "mode", 3.0f}},
                             .hasExitTime = true,
                             .exitTime = 1.0f});
     return c;

@@ -12,7 +12,8 @@ bool ValidButton(int button) { return button >= 0 && button < kPointerButtonCoun
 }  // namespace
 
 Input::Input(Runtime& runtime) : runtime_(runtime) {
-    hook_ = runtime.AddFrameHook(FramePhase::EarlyUpdate, [this] { Update(); }, kInputOrder);
+    hook_ = runtime.AddFrameHook(
+        FramePhase::EarlyUpdate, [this] { Update(); }, kInputOrder);
 }
 
 Input::~Input() { runtime_.RemoveFrameHook(hook_); }
@@ -23,7 +24,8 @@ bool Input::GetMouseButtonUp(int button) const { return ValidButton(button) && b
 
 Touch* Input::FindTouch(int fingerId) {
     for (Touch& touch : touches_) {
-        if (touch.fingerId == fingerId && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled)
+        if (touch.fingerId == fingerId && touch.phase != TouchPhase::Ended &&
+            touch.phase != TouchPhase::Canceled)
             return &touch;
     }
     return nullptr;
@@ -37,7 +39,9 @@ void Input::Update() {
     scroll_ = Vec2(0.0f);
     typed_.clear();
     // Ended touches were seen for their frame; the others are stationary until they move.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& touch : touches_) {
         touch.phase = TouchPhase::Stationary;
         touch.deltaPosition = Vec2(0.0f);

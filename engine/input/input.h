@@ -36,7 +36,19 @@ struct Touch {
 
 // One thing that happened at the keyboard, pointer or screen.
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, ButtonDown, ButtonUp, PointerMove, Wheel, Text, TouchBegin, TouchMove, TouchEnd, TouchCancel };
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        ButtonDown,
+        ButtonUp,
+        PointerMove,
+        Wheel,
+        Text,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel
+    };
     Kind kind = Kind::PointerMove;
     KeyCode key = KeyCode::None;
     int button = 0;

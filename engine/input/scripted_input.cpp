@@ -13,7 +13,9 @@ void ScriptedInput::Drain(std::vector<InputEvent>& events) {
     pending_.clear();
 }
 
-void ScriptedInput::KeyDown(KeyCode key) { pending_.push_back({.kind = InputEvent::Kind::KeyDown, .key = key}); }
+void ScriptedInput::KeyDown(KeyCode key) {
+    pending_.push_back({.kind = InputEvent::Kind::KeyDown, .key = key});
+}
 void ScriptedInput::KeyUp(KeyCode key) { pending_.push_back({.kind = InputEvent::Kind::KeyUp, .key = key}); }
 void ScriptedInput::TapKey(KeyCode key) {
     KeyDown(key);
@@ -28,7 +30,9 @@ void ScriptedInput::Press(PointerButton button) {
 void ScriptedInput::Release(PointerButton button) {
     pending_.push_back({.kind = InputEvent::Kind::ButtonUp, .button = static_cast<int>(button)});
 }
-void ScriptedInput::Scroll(const Vec2& delta) { pending_.push_back({.kind = InputEvent::Kind::Wheel, .position = delta}); }
+void ScriptedInput::Scroll(const Vec2& delta) {
+    pending_.push_back({.kind = InputEvent::Kind::Wheel, .position = delta});
+}
 void ScriptedInput::Type(std::string_view text) {
     pending_.push_back({.kind = InputEvent::Kind::Text, .text = std::string(text)});
 }

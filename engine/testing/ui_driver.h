@@ -42,11 +42,14 @@ public:
         PressAt(point, button);
         Release(button);
     }
-    void Click(const RectTransform& rect, PointerButton button = PointerButton::Left) { ClickAt(ScreenCenter(rect), button); }
+    void Click(const RectTransform& rect, PointerButton button = PointerButton::Left) {
+        ClickAt(ScreenCenter(rect), button);
+    }
     // Presses at `from`, moves to `to` in `steps` frames, releases.
     void Drag(const Vec2& from, const Vec2& to, int steps = 4, PointerButton button = PointerButton::Left) {
         PressAt(from, button);
-        for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        for (int i = 1; i <= steps; ++i)
+            MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
         Release(button);
     }
     void TapKey(KeyCode key) {

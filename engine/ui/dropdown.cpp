@@ -70,7 +70,8 @@ std::vector<Button*> Dropdown::Items() const {
 void Dropdown::Show() {
     if (IsExpanded() || !IsInteractable() || options_.empty()) return;
     Canvas* canvas = nullptr;
-    for (Transform* t = GetTransform(); t && !canvas; t = t->Parent()) canvas = t->GetGameObject()->GetComponent<Canvas>();
+    for (Transform* t = GetTransform(); t && !canvas; t = t->Parent())
+        canvas = t->GetGameObject()->GetComponent<Canvas>();
     if (!canvas) return;
     canvas = canvas->RootCanvas();
     RectTransform* own = GetComponent<RectTransform>();

@@ -102,7 +102,8 @@ void EventSystem::SetSelectedGameObject(GameObject* selected) {
     if (selected == selected_.Get()) return;
     selecting_ = true;
     BaseEventData data(this);
-    ExecuteEvents::Execute<IDeselectHandler>(selected_.Get(), [&](IDeselectHandler& h) { h.OnDeselect(data); });
+    ExecuteEvents::Execute<IDeselectHandler>(selected_.Get(),
+                                             [&](IDeselectHandler& h) { h.OnDeselect(data); });
     selected_ = selected;
     ExecuteEvents::Execute<ISelectHandler>(selected, [&](ISelectHandler& h) { h.OnSelect(data); });
     selecting_ = false;
@@ -128,7 +129,8 @@ void EventSystem::Process() {
     }
     if (GameObject* selected = selected_.Get()) {
         BaseEventData data(this);
-        ExecuteEvents::Execute<IUpdateSelectedHandler>(selected, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
+        ExecuteEvents::Execute<IUpdateSelectedHandler>(
+            selected, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
     }
 }
 
@@ -199,8 +201,8 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         data.pointerPressRaycast = data.pointerCurrentRaycast;
         DeselectIfSelectionChanged(current);
 
-        GameObject* newPressed =
-            ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(current, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+        GameObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+            current, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
         GameObject* newClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
         if (!newPressed) newPressed = newClick;
         const double now = GetRuntime().GetTime().UnscaledTime();
@@ -216,15 +218,18 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         data.pointerClick = newClick;
         data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(current);
         ExecuteEvents::Execute<IInitializePotentialDragHandler>(
-            data.pointerDrag.Get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+            data.pointerDrag.Get(),
+            [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
     }
     if (released) {
-        ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.Get(),
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         current = data.pointerCurrentRaycast.gameObject.Get();
         GameObject* upClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
         GameObject* click = data.pointerClick.Get();
         if (click && click == upClick && data.eligibleForClick) {
-            ExecuteEvents::Execute<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+            ExecuteEvents::Execute<IPointerClickHandler>(
+                click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
         } else if (data.pointerDrag && data.dragging) {
             ExecuteEvents::ExecuteHierarchy<IDropHandler>(current, [&](IDropHandler& h) { h.OnDrop(data); });
         }
@@ -233,7 +238,8 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         data.rawPointerPress = nullptr;
         data.pointerClick = nullptr;
         if (data.pointerDrag && data.dragging) {
-            ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+            ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.Get(),
+                                                    [&](IEndDragHandler& h) { h.OnEndDrag(data); });
         }
         data.dragging = false;
         data.pointerDrag = nullptr;
@@ -246,20 +252,24 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
     }
 }
 
-void EventSystem::ProcessMove(PointerEventData& data) { HandleEnterExit(data, data.pointerCurrentRaycast.gameObject.Get()); }
+void EventSystem::ProcessMove(PointerEventData& data) {
+    HandleEnterExit(data, data.pointerCurrentRaycast.gameObject.Get());
+}
 
 void EventSystem::ProcessDrag(PointerEventData& data) {
     if (!data.IsPointerMoving() || !data.pointerDrag) return;
     if (!data.dragging) {
         const float moved = glm::length(data.position - data.pressPosition);
         if (!data.useDragThreshold || moved >= static_cast<float>(pixelDragThreshold_)) {
-            ExecuteEvents::Execute<IBeginDragHandler>(data.pointerDrag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+            ExecuteEvents::Execute<IBeginDragHandler>(data.pointerDrag.Get(),
+                                                      [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
             data.dragging = true;
         }
     }
     if (!data.dragging) return;
     if (data.pointerPress != data.pointerDrag) {
-        ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.Get(),
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         data.eligibleForClick = false;
         data.pointerPress = nullptr;
         data.rawPointerPress = nullptr;
@@ -275,15 +285,18 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newTarget)
         std::vector<GameObject*> order;
         for (GameObject* t = data.pointerEnter.Get(); t; t = ParentObject(t)) order.push_back(t);
         for (auto it = hovered.rbegin(); it != hovered.rend(); ++it) {
-            if (GameObject* h = it->Get(); h && std::find(order.begin(), order.end(), h) == order.end()) order.push_back(h);
+            if (GameObject* h = it->Get(); h && std::find(order.begin(), order.end(), h) == order.end())
+                order.push_back(h);
         }
         std::vector<Ref<GameObject>> targets;
         for (GameObject* t : order) {
-            const bool wasHovered = std::any_of(hovered.begin(), hovered.end(), [t](const Ref<GameObject>& h) { return h.Get() == t; });
+            const bool wasHovered = std::any_of(hovered.begin(), hovered.end(),
+                                                [t](const Ref<GameObject>& h) { return h.Get() == t; });
             if (wasHovered) targets.emplace_back(t);
         }
         for (const Ref<GameObject>& h : targets) {
-            ExecuteEvents::Execute<IPointerExitHandler>(h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+            ExecuteEvents::Execute<IPointerExitHandler>(
+                h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
         }
         if (!newTarget) {
             data.pointerEnter = nullptr;
@@ -293,12 +306,14 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newTarget)
     if (data.pointerEnter.Get() == newTarget) return;
     GameObject* common = CommonRoot(data.pointerEnter.Get(), newTarget);
     for (GameObject* t = data.pointerEnter.Get(); t && t != common; t = ParentObject(t)) {
-        ExecuteEvents::Execute<IPointerExitHandler>(t, [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+        ExecuteEvents::Execute<IPointerExitHandler>(t,
+                                                    [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
         std::erase_if(data.hovered, [t](const Ref<GameObject>& h) { return h.Get() == t || !h; });
     }
     data.pointerEnter = newTarget;
     for (GameObject* t = newTarget; t && t != common; t = ParentObject(t)) {
-        ExecuteEvents::Execute<IPointerEnterHandler>(t, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
+        ExecuteEvents::Execute<IPointerEnterHandler>(
+            t, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
         data.hovered.emplace_back(t);
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/image.h"
 #include "engine/ui/physics_raycaster.h"
+#include "engine/ui/raycaster.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {
@@ -32,17 +33,24 @@ public:
     void OnPointerDown(PointerEventData& e) override { Note("down" + Button(e)); }
     void OnPointerUp(PointerEventData& e) override { Note("up" + Button(e)); }
     void OnPointerClick(PointerEventData& e) override { Note("click" + Button(e)); }
-    void OnScroll(PointerEventData& e) override { Note("scroll " + std::to_string(static_cast<int>(e.scrollDelta.y))); }
+    void OnScroll(PointerEventData& e) override {
+        Note("scroll " + std::to_string(static_cast<int>(e.scrollDelta.y)));
+    }
 
 private:
     static std::string Button(const PointerEventData& e) {
-        return e.button == PointerEventData::InputButton::Left ? "" : e.button == PointerEventData::InputButton::Right ? " right" : " middle";
+        return e.button == PointerEventData::InputButton::Left    ? ""
+               : e.button == PointerEventData::InputButton::Right ? " right"
+                                                                  : " middle";
     }
     void Note(const std::string& what) { log_->push_back(GetGameObject()->Name() + " " + what); }
     Log* log_;
 };
 
-class DragRecorder final : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class DragRecorder final : public Behaviour,
+                           public IBeginDragHandler,
+                           public IDragHandler,
+                           public IEndDragHandler {
 public:
     explicit DragRecorder(Log* log) : log_(log) {}
     void OnBeginDrag(PointerEventData&) override { log_->push_back("begin drag"); }
@@ -93,7 +101,8 @@ TEST_F(EventSystemTest, AClickIsDownUpAndClickOnTheSameElement) {
 
     ui.ClickAt({500, 200}, PointerButton::Right);
     ui.ClickAt({500, 200}, PointerButton::Middle);
-    EXPECT_EQ(Take(), (Log{"b down right", "b up right", "b click right", "b down middle", "b up middle", "b click middle"}));
+    EXPECT_EQ(Take(), (Log{"b down right", "b up right", "b click right", "b down middle", "b up middle",
+                           "b click middle"}));
 }
 
 TEST_F(EventSystemTest, TheTopMostElementTakesThePointer) {
@@ -104,9 +113,15 @@ TEST_F(EventSystemTest, TheTopMostElementTakesThePointer) {
     };
     const Case cases[] = {
         {"the later sibling is on top", [](EventSystemTest&, RectTransform*, RectTransform*) {}, "above"},
-        {"sibling order decides", [](EventSystemTest&, RectTransform* below, RectTransform*) { below->GetTransform()->SetAsLastSibling(); }, "below"},
+        {"sibling order decides",
+         [](EventSystemTest&, RectTransform* below, RectTransform*) {
+             below->GetTransform()->SetAsLastSibling();
+         },
+         "below"},
         {"a graphic that is no ray target lets the pointer through",
-         [](EventSystemTest&, RectTransform*, RectTransform* above) { above->GetGameObject()->GetComponent<Image>()->SetRaycastTarget(false); },
+         [](EventSystemTest&, RectTransform*, RectTransform* above) {
+             above->GetGameObject()->GetComponent<Image>()->SetRaycastTarget(false);
+         },
          "below"},
         {"a group that does not block rays lets the pointer through",
          [](EventSystemTest&, RectTransform*, RectTransform* above) {
@@ -120,7 +135,11 @@ TEST_F(EventSystemTest, TheTopMostElementTakesThePointer) {
              (void)t;
          },
          "below"},
-        {"an inactive element is not hit", [](EventSystemTest&, RectTransform*, RectTransform* above) { above->GetGameObject()->SetActive(false); }, "below"},
+        {"an inactive element is not hit",
+         [](EventSystemTest&, RectTransform*, RectTransform* above) {
+             above->GetGameObject()->SetActive(false);
+         },
+         "below"},
     };
     for (const Case& c : cases) {
         RectTransform* below = Box("below", {300, 300});
@@ -128,8 +147,12 @@ TEST_F(EventSystemTest, TheTopMostElementTakesThePointer) {
         c.arrange(*this, below, above);
         ui.ClickAt({310, 310});
         const Log events = Take();
-        EXPECT_NE(std::find(events.begin(), events.end(), std::string(c.clicked) + " click"), events.end()) << c.what;
-        EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.ends_with(" click"); }), 1) << c.what;
+        EXPECT_NE(std::find(events.begin(), events.end(), std::string(c.clicked) + " click"), events.end())
+            << c.what;
+        EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                                [](const std::string& e) { return e.ends_with(" click"); }),
+                  1)
+            << c.what;
         ui.MoveTo({790, 590});
         DestroyImmediate(below->GetGameObject());
         DestroyImmediate(above->GetGameObject());
@@ -190,7 +213,8 @@ TEST_F(EventSystemTest, TouchesArePointersOfTheirOwn) {
     ui.input->TouchEnd(0);
     ui.input->TouchEnd(1);
     ui.Frame();
-    EXPECT_EQ(Take(), (Log{"a enter", "a down", "b enter", "b down", "a up", "a click", "a exit", "b up", "b click", "b exit"}));
+    EXPECT_EQ(Take(), (Log{"a enter", "a down", "b enter", "b down", "a up", "a click", "a exit", "b up",
+                           "b click", "b exit"}));
     EXPECT_EQ(system->GetPointerData(0), nullptr) << "a lifted finger is no pointer any more";
 
     ui.input->TouchBegin(4, {200, 200});
@@ -220,6 +244,36 @@ TEST_F(EventSystemTest, InterfaceComesBeforeCollidersBehindIt) {
 
     ui.ClickAt({100, 100});
     EXPECT_EQ(Take(), Log{"button exit"}) << "beside the cube nothing is hit";
+}
+
+TEST_F(EventSystemTest, WorldCanvasesAreHitThroughTheirCamera) {
+    GameObject* eye = GameObject::Create("camera");
+    eye->SetTag(std::string(Camera::kMainCameraTag));
+    auto* camera = eye->AddComponent<Camera>();
+    eye->GetTransform()->SetPosition({0, 0, -10});
+    RectTransform* board = CreateUiObject("board", nullptr);
+    board->GetGameObject()->AddComponent<Canvas>()->SetRenderMode(CanvasRenderMode::WorldSpace);
+    board->GetGameObject()->AddComponent<GraphicRaycaster>();
+    board->SetSizeDelta({4, 4});
+    board->GetTransform()->SetPosition({0, 0, 0});  // it was fitted to the screen while it was an overlay
+    RectTransform* sign = CreateUiObject("sign", board->GetTransform());
+    sign->SetSizeDelta({2, 1});
+    sign->GetTransform()->SetLocalPosition({1, 1, 0});
+    sign->GetGameObject()->AddComponent<Image>();
+    sign->GetGameObject()->AddComponent<Recorder>(&log);
+
+    const Vec2 onSign(camera->WorldToScreenPoint({1.5f, 1.2f, 0}));
+    ui.ClickAt(onSign);
+    EXPECT_EQ(Take(), (Log{"sign down", "sign enter", "sign up", "sign click"}));
+    const auto* data = system->GetPointerData(kMouseLeftId);
+    EXPECT_NEAR(data->pointerCurrentRaycast.distance, 10.0f, 0.5f) << "about the camera's distance";
+    EXPECT_FALSE(data->pointerCurrentRaycast.overlay);
+
+    ui.ClickAt(Vec2(camera->WorldToScreenPoint({-1.5f, 1.2f, 0})));
+    EXPECT_EQ(Take(), Log{"sign exit"}) << "beside the sign";
+    board->GetTransform()->SetLocalEulerAngles({0, 180, 0});
+    ui.ClickAt(Vec2(camera->WorldToScreenPoint({-1.5f, 1.2f, 0})));
+    EXPECT_EQ(Take(), Log{}) << "seen from behind, the turned sign is not hit";
 }
 
 }  // namespace

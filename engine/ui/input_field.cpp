@@ -44,7 +44,8 @@ bool InputField::Accepts(InputContentType type, std::string_view text, char32_t 
         case InputContentType::Pin:
             return IsDigit(c);
         case InputContentType::DecimalNumber:
-            return IsDigit(c) || (c == '-' && text.empty()) || (c == '.' && text.find('.') == std::string_view::npos);
+            return IsDigit(c) || (c == '-' && text.empty()) ||
+                   (c == '.' && text.find('.') == std::string_view::npos);
         case InputContentType::Alphanumeric:
             return IsAsciiLetter(c) || IsDigit(c);
         case InputContentType::Name:
@@ -75,7 +76,8 @@ void InputField::SetTextWithoutNotify(std::string text) { Assign(std::move(text)
 
 void InputField::Assign(std::string text, bool notify) {
     text = CutToUnits(ValidUtf8(text), characterLimit_);
-    if (lineType_ == InputLineType::SingleLine) std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
+    if (lineType_ == InputLineType::SingleLine)
+        std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
     if (text == text_) return;
     text_ = std::move(text);
     UpdateLabel();

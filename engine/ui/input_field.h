@@ -18,7 +18,16 @@ namespace engine {
 class Graphic;
 class Text;
 
-enum class InputContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin };
+enum class InputContentType {
+    Standard,
+    IntegerNumber,
+    DecimalNumber,
+    Alphanumeric,
+    Name,
+    EmailAddress,
+    Password,
+    Pin
+};
 enum class InputLineType { SingleLine, MultiLine };
 
 class InputField final : public Selectable, public IPointerClickHandler, public IUpdateSelectedHandler {

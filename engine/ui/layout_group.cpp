@@ -22,7 +22,8 @@ float LayoutPreferredSize(const RectTransform& rect, int axis) {
         if (preferred >= 0.0f) return std::max(preferred, minimum);
         if (minimum >= 0.0f) return minimum;
     }
-    if (const auto* group = go->GetComponent<LayoutGroup>(); group && group->IsActiveAndEnabled()) return group->PreferredSize(axis);
+    if (const auto* group = go->GetComponent<LayoutGroup>(); group && group->IsActiveAndEnabled())
+        return group->PreferredSize(axis);
     return rect.Size()[axis];
 }
 
@@ -42,7 +43,8 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
         if (!go->ActiveInHierarchy()) continue;
         auto* rect = go->GetComponent<RectTransform>();
         if (!rect) continue;
-        if (const auto* element = go->GetComponent<LayoutElement>(); element && element->IsActiveAndEnabled() && element->ignoreLayout)
+        if (const auto* element = go->GetComponent<LayoutElement>();
+            element && element->IsActiveAndEnabled() && element->ignoreLayout)
             continue;
         children.push_back(rect);
     }
@@ -99,15 +101,18 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
         total += leftover;
     }
 
-    float position = PadStart(padding, along) + std::max(0.0f, inner - gaps - total) * AlignmentFraction(along);
+    float position =
+        PadStart(padding, along) + std::max(0.0f, inner - gaps - total) * AlignmentFraction(along);
     const float innerAcross = size[across] - PadTotal(padding, across);
     for (std::size_t i = 0; i < children.size(); ++i) {
         RectTransform& child = *children[i];
         Place(child, along, position, sizes[i]);
         position += sizes[i] + spacing;
-        const float childAcross = controlAcross ? (expandAcross ? innerAcross : LayoutPreferredSize(child, across))
-                                                : child.Size()[across];
-        Place(child, across, PadStart(padding, across) + (innerAcross - childAcross) * AlignmentFraction(across),
+        const float childAcross = controlAcross
+                                      ? (expandAcross ? innerAcross : LayoutPreferredSize(child, across))
+                                      : child.Size()[across];
+        Place(child, across,
+              PadStart(padding, across) + (innerAcross - childAcross) * AlignmentFraction(across),
               childAcross);
     }
 }
@@ -170,7 +175,8 @@ float GridLayoutGroup::PreferredSize(int axis) const {
         std::tie(columns, rows) = GridShape(count);
     }
     const int cells = axis == 0 ? columns : rows;
-    return PadTotal(padding, axis) + static_cast<float>(cells) * cellSize[axis] + static_cast<float>(std::max(cells - 1, 0)) * spacing[axis];
+    return PadTotal(padding, axis) + static_cast<float>(cells) * cellSize[axis] +
+           static_cast<float>(std::max(cells - 1, 0)) * spacing[axis];
 }
 
 void ContentSizeFitter::OnEnable() { UiSystem::Of(GetRuntime()).AddLayout(this, this); }
@@ -180,8 +186,10 @@ void ContentSizeFitter::ApplyLayout() {
     RectTransform* own = GetComponent<RectTransform>();
     const auto* group = GetComponent<LayoutGroup>();
     if (!own || !group || !group->IsActiveAndEnabled()) return;
-    if (horizontalFit == FitMode::PreferredSize) own->SetSizeWithCurrentAnchors(RectAxis::Horizontal, group->PreferredSize(0));
-    if (verticalFit == FitMode::PreferredSize) own->SetSizeWithCurrentAnchors(RectAxis::Vertical, group->PreferredSize(1));
+    if (horizontalFit == FitMode::PreferredSize)
+        own->SetSizeWithCurrentAnchors(RectAxis::Horizontal, group->PreferredSize(0));
+    if (verticalFit == FitMode::PreferredSize)
+        own->SetSizeWithCurrentAnchors(RectAxis::Vertical, group->PreferredSize(1));
 }
 
 }  // namespace engine

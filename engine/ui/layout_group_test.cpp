@@ -47,25 +47,32 @@ TEST_F(LayoutTest, RowsAndColumnsPlaceTheirChildren) {
         std::vector<Vec4> expected;  // x, y, width, height of the three children (40x20, 60x30, 20x10)
     };
     const Case cases[] = {
-        {"row, padding and spacing", false,
+        {"row, padding and spacing",
+         false,
          [](HorizontalOrVerticalLayoutGroup& g) {
              g.padding = {10, 10, 5, 5};
              g.spacing = 4;
          },
          {{10, 5, 40, 20}, {54, 5, 60, 30}, {118, 5, 20, 10}}},
-        {"row, centred", false, [](HorizontalOrVerticalLayoutGroup& g) { g.childAlignment = TextAnchor::MiddleCenter; },
+        {"row, centred",
+         false,
+         [](HorizontalOrVerticalLayoutGroup& g) { g.childAlignment = TextAnchor::MiddleCenter; },
          {{90, 90, 40, 20}, {130, 85, 60, 30}, {190, 95, 20, 10}}},
-        {"row, sizes controlled and expanded", false,
+        {"row, sizes controlled and expanded",
+         false,
          [](HorizontalOrVerticalLayoutGroup& g) {
              g.childControlWidth = g.childControlHeight = true;
              g.childForceExpandWidth = g.childForceExpandHeight = true;
          },
          {{0, 0, 100, 200}, {100, 0, 120, 200}, {220, 0, 80, 200}}},
-        {"column, lower right", true, [](HorizontalOrVerticalLayoutGroup& g) { g.childAlignment = TextAnchor::LowerRight; },
+        {"column, lower right",
+         true,
+         [](HorizontalOrVerticalLayoutGroup& g) { g.childAlignment = TextAnchor::LowerRight; },
          {{260, 140, 40, 20}, {240, 160, 60, 30}, {280, 190, 20, 10}}},
     };
     for (const Case& c : cases) {
-        for (Transform* t : std::vector<Transform*>(panel->GetTransform()->Children())) DestroyImmediate(t->GetGameObject());
+        for (Transform* t : std::vector<Transform*>(panel->GetTransform()->Children()))
+            DestroyImmediate(t->GetGameObject());
         HorizontalOrVerticalLayoutGroup* group = nullptr;
         if (c.vertical) {
             group = panel->GetGameObject()->AddComponent<VerticalLayoutGroup>();
@@ -77,7 +84,8 @@ TEST_F(LayoutTest, RowsAndColumnsPlaceTheirChildren) {
         Layout();
         for (std::size_t i = 0; i < children.size(); ++i) {
             const Vec4 p = Placement(*children[i]);
-            for (int k = 0; k < 4; ++k) EXPECT_NEAR(p[k], c.expected[i][k], 1e-3f) << c.what << ", child " << i << ", value " << k;
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(p[k], c.expected[i][k], 1e-3f) << c.what << ", child " << i << ", value " << k;
         }
         DestroyImmediate(group);
     }

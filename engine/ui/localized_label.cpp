@@ -35,12 +35,16 @@ void LocalizedLabel::RefreshString() {
 
 void LocalizedLabel::OnEnable() {
     Ref<LocalizedLabel> self(this);
-    languageListener_ = GetRuntime().Get<Localization>().languageChanged.AddListener([self](const std::string&) {
-        if (LocalizedLabel* label = self.Get(); label && label->IsActiveAndEnabled()) label->RefreshString();
-    });
+    languageListener_ =
+        GetRuntime().Get<Localization>().languageChanged.AddListener([self](const std::string&) {
+            if (LocalizedLabel* label = self.Get(); label && label->IsActiveAndEnabled())
+                label->RefreshString();
+        });
     RefreshString();
 }
 
-void LocalizedLabel::OnDisable() { GetRuntime().Get<Localization>().languageChanged.RemoveListener(languageListener_); }
+void LocalizedLabel::OnDisable() {
+    GetRuntime().Get<Localization>().languageChanged.RemoveListener(languageListener_);
+}
 
 }  // namespace engine

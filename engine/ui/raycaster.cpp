@@ -49,7 +49,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         if (!camera) return;
         const Vec4 pixels = camera->PixelRect();
         const Vec2& p = eventData.position;
-        if (p.x < pixels.x || p.y < pixels.y || p.x > pixels.x + pixels.z || p.y > pixels.y + pixels.w) return;
+        if (p.x < pixels.x || p.y < pixels.y || p.x > pixels.x + pixels.z || p.y > pixels.y + pixels.w)
+            return;
         ray = camera->ScreenPointToRay(eventData.position);
     }
 

@@ -11,7 +11,8 @@ namespace engine {
 std::optional<Vec3> RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect,
                                                                              const Vec2& screenPoint,
                                                                              const Camera* camera) {
-    const Ray ray = camera ? camera->ScreenPointToRay(screenPoint) : Ray(Vec3(screenPoint, -1.0e6f), axis::Forward);
+    const Ray ray =
+        camera ? camera->ScreenPointToRay(screenPoint) : Ray(Vec3(screenPoint, -1.0e6f), axis::Forward);
     const Transform* transform = rect.GetTransform();
     const Vec3 normal = transform->Forward();
     const float denominator = glm::dot(ray.direction, normal);

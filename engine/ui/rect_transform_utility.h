@@ -15,12 +15,15 @@ class RectTransformUtility {
 public:
     // The point of the element's plane under the screen point, in world space; none when the
     // ray misses the plane.
-    static std::optional<Vec3> ScreenPointToWorldPointInRectangle(const RectTransform& rect, const Vec2& screenPoint,
+    static std::optional<Vec3> ScreenPointToWorldPointInRectangle(const RectTransform& rect,
+                                                                  const Vec2& screenPoint,
                                                                   const Camera* camera);
     // The same point in the element's local space (relative to its pivot).
-    static std::optional<Vec2> ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vec2& screenPoint,
+    static std::optional<Vec2> ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                                  const Vec2& screenPoint,
                                                                   const Camera* camera);
-    static bool RectangleContainsScreenPoint(const RectTransform& rect, const Vec2& screenPoint, const Camera* camera);
+    static bool RectangleContainsScreenPoint(const RectTransform& rect, const Vec2& screenPoint,
+                                             const Camera* camera);
     // Where a world point shows on the screen.
     static Vec2 WorldToScreenPoint(const Camera* camera, const Vec3& worldPoint);
 };

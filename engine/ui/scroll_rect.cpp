@@ -122,7 +122,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     const RectTransform* viewport = Viewport();
     if (!viewport) return;
     const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewport, eventData.position,
-                                                                               eventData.PressEventCamera());
+                                                                                eventData.PressEventCamera());
     if (!local) return;
     pointerStartLocal_ = *local;
     contentStartPosition_ = content_->AnchoredPosition();
@@ -133,7 +133,7 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     if (!dragging_ || eventData.button != PointerEventData::InputButton::Left || !content_) return;
     const RectTransform* viewport = Viewport();
     const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewport, eventData.position,
-                                                                               eventData.PressEventCamera());
+                                                                                eventData.PressEventCamera());
     if (!local) return;
     Vec2 position = contentStartPosition_ + (*local - pointerStartLocal_);
     const Vec2 offset = CalculateOffset(position - content_->AnchoredPosition());
@@ -141,7 +141,8 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     if (movementType == ScrollMovementType::Elastic) {
         const Bounds2 view = ViewBounds();
         for (int axis = 0; axis < 2; ++axis) {
-            if (offset[axis] != 0.0f) position[axis] -= RubberDelta(offset[axis], view.max[axis] - view.min[axis]);
+            if (offset[axis] != 0.0f)
+                position[axis] -= RubberDelta(offset[axis], view.max[axis] - view.min[axis]);
         }
     }
     SetContentAnchoredPosition(position);
@@ -166,7 +167,8 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
         delta.y = 0.0f;
     }
     Vec2 position = content_->AnchoredPosition() + delta * scrollSensitivity;
-    if (movementType == ScrollMovementType::Clamped) position += CalculateOffset(position - content_->AnchoredPosition());
+    if (movementType == ScrollMovementType::Clamped)
+        position += CalculateOffset(position - content_->AnchoredPosition());
     SetContentAnchoredPosition(position);
 }
 
@@ -196,7 +198,8 @@ void ScrollRect::LateUpdate() {
                 velocity_[axis] = 0.0f;
             }
         }
-        if (movementType == ScrollMovementType::Clamped) position += CalculateOffset(position - content->AnchoredPosition());
+        if (movementType == ScrollMovementType::Clamped)
+            position += CalculateOffset(position - content->AnchoredPosition());
         SetContentAnchoredPosition(position);
     }
     if (dragging_ && inertia && dt > 0.0f) {

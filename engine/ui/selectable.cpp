@@ -21,7 +21,8 @@ void Selectable::OnDisable() {
 void Selectable::SetInteractable(bool interactable) {
     interactable_ = interactable;
     if (!interactable && hasSelection_) {
-        if (EventSystem* system = EventSystem::Current(GetRuntime()); system && system->CurrentSelectedGameObject() == GetGameObject())
+        if (EventSystem* system = EventSystem::Current(GetRuntime());
+            system && system->CurrentSelectedGameObject() == GetGameObject())
             system->SetSelectedGameObject(nullptr);
     }
     UpdateVisualState();
@@ -53,11 +54,21 @@ void Selectable::UpdateVisualState() {
     Graphic* graphic = targetGraphic_.Get();
     if (!graphic) return;
     switch (CurrentSelectionState()) {
-        case SelectionState::Normal: graphic->SetTintColor(colors_.normalColor); break;
-        case SelectionState::Highlighted: graphic->SetTintColor(colors_.highlightedColor); break;
-        case SelectionState::Pressed: graphic->SetTintColor(colors_.pressedColor); break;
-        case SelectionState::Selected: graphic->SetTintColor(colors_.selectedColor); break;
-        case SelectionState::Disabled: graphic->SetTintColor(colors_.disabledColor); break;
+        case SelectionState::Normal:
+            graphic->SetTintColor(colors_.normalColor);
+            break;
+        case SelectionState::Highlighted:
+            graphic->SetTintColor(colors_.highlightedColor);
+            break;
+        case SelectionState::Pressed:
+            graphic->SetTintColor(colors_.pressedColor);
+            break;
+        case SelectionState::Selected:
+            graphic->SetTintColor(colors_.selectedColor);
+            break;
+        case SelectionState::Disabled:
+            graphic->SetTintColor(colors_.disabledColor);
+            break;
     }
 }
 

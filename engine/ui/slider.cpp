@@ -102,7 +102,7 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
     if (!track) track = GetComponent<RectTransform>();
     if (!track) return;
     const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*track, eventData.position,
-                                                                               eventData.PressEventCamera());
+                                                                                eventData.PressEventCamera());
     if (!local) return;
     const int axis = Axis();
     const UiRect rect = track->Rect();
@@ -120,7 +120,8 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
     if (RectTransform* handle = handleRect_.Get()) {
         const Camera* camera = eventData.PressEventCamera();
         if (RectTransformUtility::RectangleContainsScreenPoint(*handle, eventData.position, camera)) {
-            if (auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*handle, eventData.position, camera))
+            if (auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                    *handle, eventData.position, camera))
                 grabOffset_ = *local - handle->Rect().Center();
             return;
         }

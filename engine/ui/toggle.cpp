@@ -80,7 +80,8 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
 
 void ToggleGroup::Register(Toggle* toggle) {
     std::erase_if(toggles_, [](const Ref<Toggle>& r) { return !r; });
-    if (std::none_of(toggles_.begin(), toggles_.end(), [toggle](const Ref<Toggle>& r) { return r.Get() == toggle; }))
+    if (std::none_of(toggles_.begin(), toggles_.end(),
+                     [toggle](const Ref<Toggle>& r) { return r.Get() == toggle; }))
         toggles_.emplace_back(toggle);
 }
 

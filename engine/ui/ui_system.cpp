@@ -32,7 +32,8 @@ std::vector<T*> Alive(const std::vector<Ref<T>>& refs) {
 template <class T>
 void AddOnce(std::vector<Ref<T>>& refs, T* item) {
     std::erase_if(refs, [](const Ref<T>& r) { return !r; });
-    if (std::none_of(refs.begin(), refs.end(), [item](const Ref<T>& r) { return r.Get() == item; })) refs.emplace_back(item);
+    if (std::none_of(refs.begin(), refs.end(), [item](const Ref<T>& r) { return r.Get() == item; }))
+        refs.emplace_back(item);
 }
 
 template <class T>
@@ -49,7 +50,8 @@ UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
             if (EventSystem* system = CurrentEventSystem()) system->Process();
         },
         kEventOrder));
-    hooks_.push_back(runtime.AddFrameHook(FramePhase::LateUpdate, [this] { UpdateLayout(); }, kLateLayoutOrder));
+    hooks_.push_back(runtime.AddFrameHook(
+        FramePhase::LateUpdate, [this] { UpdateLayout(); }, kLateLayoutOrder));
 }
 
 UiSystem::~UiSystem() {
@@ -82,7 +84,8 @@ EventSystem* UiSystem::CurrentEventSystem() const {
 
 void UiSystem::UpdateLayout() {
     for (Canvas* canvas : Canvases()) {
-        if (canvas->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay && canvas->IsRootCanvas()) canvas->FitToScreen();
+        if (canvas->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay && canvas->IsRootCanvas())
+            canvas->FitToScreen();
     }
     struct Pending {
         Ref<Behaviour> owner;
@@ -100,7 +103,8 @@ void UiSystem::UpdateLayout() {
         return a.depth != b.depth ? a.depth < b.depth : a.priority < b.priority;
     });
     for (const Pending& p : pending) {
-        if (Behaviour* owner = p.owner.Get(); owner && owner->IsActiveAndEnabled()) p.controller->ApplyLayout();
+        if (Behaviour* owner = p.owner.Get(); owner && owner->IsActiveAndEnabled())
+            p.controller->ApplyLayout();
     }
 }
 

@@ -1,7 +1,11 @@
 // Widgets driven as a user drives them: pointer and keys through the scripted input.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/testing/temporary_folder.h"
 #include "engine/testing/ui_driver.h"
+#include "engine/text/localization.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -15,10 +19,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/text/localization.h"
-#include "engine/testing/temporary_folder.h"
-
-#include <fstream>
 
 namespace engine {
 namespace {
@@ -60,7 +60,9 @@ TEST_F(WidgetsTest, ButtonsClickOnlyWhenInteractable) {
         bool interactable, groupInteractable;
         int clicks;
     };
-    const Case cases[] = {{"interactable", true, true, 1}, {"switched off", false, true, 0}, {"group switched off", true, false, 0}};
+    const Case cases[] = {{"interactable", true, true, 1},
+                          {"switched off", false, true, 0},
+                          {"group switched off", true, false, 0}};
     for (const Case& c : cases) {
         clicks = 0;
         button->SetInteractable(c.interactable);
@@ -86,7 +88,8 @@ TEST_F(WidgetsTest, TogglesInAGroupKeepOneOn) {
     std::vector<Toggle*> toggles;
     std::vector<int> changes(3, 0);
     for (int i = 0; i < 3; ++i) {
-        Toggle* toggle = Widget<Toggle>("toggle" + std::to_string(i), {100.0f + 150.0f * static_cast<float>(i), 300});
+        Toggle* toggle =
+            Widget<Toggle>("toggle" + std::to_string(i), {100.0f + 150.0f * static_cast<float>(i), 300});
         toggle->SetGroup(group);
         toggle->onValueChanged.AddListener([&changes, i](bool) { ++changes[static_cast<std::size_t>(i)]; });
         toggles.push_back(toggle);
@@ -209,7 +212,8 @@ TEST_F(WidgetsTest, DropdownsOpenAListAndChooseARow) {
     ui.Click(*dropdown->GetComponent<RectTransform>());
     ASSERT_TRUE(dropdown->IsExpanded());
     ASSERT_EQ(dropdown->Items().size(), 3u);
-    EXPECT_NEAR(ScreenCenter(*dropdown->Items()[2]->GetComponent<RectTransform>()).y, 400 - 15 - 2 * 30 - 15, 1e-3f)
+    EXPECT_NEAR(ScreenCenter(*dropdown->Items()[2]->GetComponent<RectTransform>()).y, 400 - 15 - 2 * 30 - 15,
+                1e-3f)
         << "rows hang below the dropdown";
     ui.Click(*dropdown->Items()[2]->GetComponent<RectTransform>());
     EXPECT_FALSE(dropdown->IsExpanded());
@@ -273,7 +277,8 @@ TEST_F(ScrollViewTest, TheWheelScrollsAndClampedStopsAtTheEnds) {
     ui.MoveTo({400, 300});
     ui.input->Scroll({0, -2});
     ui.Frame();
-    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 60.0f) << "turning the wheel towards the user moves further down the list";
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 60.0f)
+        << "turning the wheel towards the user moves further down the list";
     ui.input->Scroll({0, 5});
     ui.Frame();
     EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0.0f) << "clamped at the top";
@@ -304,8 +309,10 @@ TEST(TextMarkupTest, ColourMarkupSplitsTheTextIntoRuns) {
 TEST_F(WidgetsTest, LocalisedLabelsFollowTheLanguage) {
     TemporaryFolder folder;
     std::filesystem::create_directories(folder.Path() / "menu");
-    std::ofstream(folder.Path() / "menu" / "en.json") << R"({"greeting": "Hello {0}, you have {1} new items"})";
-    std::ofstream(folder.Path() / "menu" / "fr.json") << R"({"greeting": "Bonjour {0}, {1} objets nouveaux"})";
+    std::ofstream(folder.Path() / "menu" / "en.json")
+        << R"({"greeting": "Hello {0}, you have {1} new items"})";
+    std::ofstream(folder.Path() / "menu" / "fr.json")
+        << R"({"greeting": "Bonjour {0}, {1} objets nouveaux"})";
     Localization& localization = runtime.Get<Localization>();
     localization = Localization(folder.Path());
 

@@ -13,7 +13,8 @@ void LocalizedText::Setup() {
     if (!label_) return;
     setUp_ = true;
     label_->SetTarget(this);
-    if (!defaultArgs.empty()) label_->SetArguments(std::vector<engine::FormatArgument>(defaultArgs.begin(), defaultArgs.end()));
+    if (!defaultArgs.empty())
+        label_->SetArguments(std::vector<engine::FormatArgument>(defaultArgs.begin(), defaultArgs.end()));
 }
 
 void LocalizedText::SetArguments(std::vector<engine::FormatArgument> arguments) {

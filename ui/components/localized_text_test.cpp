@@ -17,7 +17,8 @@ TEST(LocalizedTextTest, DefaultArgumentsFirstThenTheOnesCodeSets) {
     options.contentDir = VEXMOLD_CONTENT_DIR;
     engine::Runtime runtime(options);
     engine::Runtime::Scope scope(runtime);
-    engine::RectTransform* rect = engine::CreateUiObject("label", engine::CreateOverlayCanvas("canvas")->GetTransform());
+    engine::RectTransform* rect =
+        engine::CreateUiObject("label", engine::CreateOverlayCanvas("canvas")->GetTransform());
     engine::GameObject* go = rect->GetGameObject();
     go->SetActive(false);
     auto* text = go->AddComponent<LocalizedText>();

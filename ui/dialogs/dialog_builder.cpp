@@ -43,7 +43,8 @@ engine::Text* Label(const char* name, engine::Transform* parent, engine::TextAnc
     return text;
 }
 
-RectTransform* Placed(const char* name, engine::Transform* parent, const Vec2& anchor, const Vec2& size, const Vec2& position) {
+RectTransform* Placed(const char* name, engine::Transform* parent, const Vec2& anchor, const Vec2& size,
+                      const Vec2& position) {
     RectTransform* rect = engine::CreateUiObject(name, parent);
     rect->SetAnchors(anchor, anchor);
     rect->SetSizeDelta(size);
@@ -52,7 +53,8 @@ RectTransform* Placed(const char* name, engine::Transform* parent, const Vec2& a
 }
 
 // A button with a label; the label is returned through `label`.
-engine::Button* LabelledButton(const char* name, engine::Transform* parent, const Vec2& position, engine::Text** label) {
+engine::Button* LabelledButton(const char* name, engine::Transform* parent, const Vec2& position,
+                               engine::Text** label) {
     RectTransform* rect = Placed(name, parent, {0.5f, 0.0f}, kButtonSize, position);
     rect->GetGameObject()->AddComponent<engine::Image>();
     auto* button = rect->GetGameObject()->AddComponent<engine::Button>();
@@ -67,29 +69,34 @@ Frame BuildFrame(const char* name, engine::Transform* parent) {
     root->SetActive(false);  // everything exists before any of it wakes
     auto* animator = root->AddComponent<engine::Animator>();
     animator->SetController(MenuAnimation::CreateController());
-    animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);  // dialogs also run while the game is paused
+    animator->SetUpdateMode(
+        engine::AnimatorUpdateMode::UnscaledTime);  // dialogs also run while the game is paused
     auto* group = root->AddComponent<engine::CanvasGroup>();
     group->SetAlpha(0.0f);
     group->SetBlocksRaycasts(false);
     group->SetInteractable(false);
 
     f.panel = engine::CreateStretchedUiObject("Dialog", f.root->GetTransform())->GetGameObject();
-    f.blurred = engine::CreateStretchedUiObject("Background Blurred", f.panel->GetTransform())->GetGameObject();
+    f.blurred =
+        engine::CreateStretchedUiObject("Background Blurred", f.panel->GetTransform())->GetGameObject();
     f.blurred->AddComponent<engine::Image>()->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.75f));
     f.basic = engine::CreateStretchedUiObject("Background Basic", f.panel->GetTransform())->GetGameObject();
     f.basic->AddComponent<engine::Image>()->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.5f));
-    engine::GameObject* ignore = engine::CreateStretchedUiObject("Ignore", f.panel->GetTransform())->GetGameObject();
+    engine::GameObject* ignore =
+        engine::CreateStretchedUiObject("Ignore", f.panel->GetTransform())->GetGameObject();
     ignore->AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
     f.ignore = ignore->AddComponent<engine::Button>();
 
     f.window = Placed("Window", f.panel->GetTransform(), {0.5f, 0.5f}, kWindowSize, {0.0f, 0.0f});
     f.window->GetGameObject()->AddComponent<engine::Image>();
-    RectTransform* title = Placed("Title", f.window->GetTransform(), {0.5f, 1.0f}, {kWindowSize.x - 120.0f, 50.0f}, {0.0f, -30.0f});
+    RectTransform* title = Placed("Title", f.window->GetTransform(), {0.5f, 1.0f},
+                                  {kWindowSize.x - 120.0f, 50.0f}, {0.0f, -30.0f});
     f.title = title->GetGameObject()->AddComponent<engine::Text>();
     f.title->SetRaycastTarget(false);
     f.title->SetAlignment(engine::TextAnchor::MiddleCenter);
     f.title->SetFontSize(28);
-    RectTransform* close = Placed("Close", f.window->GetTransform(), {1.0f, 1.0f}, {40.0f, 40.0f}, {-30.0f, -30.0f});
+    RectTransform* close =
+        Placed("Close", f.window->GetTransform(), {1.0f, 1.0f}, {40.0f, 40.0f}, {-30.0f, -30.0f});
     close->GetGameObject()->AddComponent<engine::Image>();
     f.close = close->GetGameObject()->AddComponent<engine::Button>();
     return f;
@@ -104,7 +111,8 @@ void Wire(T& dialog, const Frame& f) {
 }
 
 engine::Text* Message(const Frame& f) {
-    RectTransform* rect = Placed("Message", f.window->GetTransform(), {0.5f, 0.5f}, {kWindowSize.x - 60.0f, 120.0f}, {0.0f, 20.0f});
+    RectTransform* rect = Placed("Message", f.window->GetTransform(), {0.5f, 0.5f},
+                                 {kWindowSize.x - 60.0f, 120.0f}, {0.0f, 20.0f});
     auto* text = rect->GetGameObject()->AddComponent<engine::Text>();
     text->SetRaycastTarget(false);
     text->SetAlignment(engine::TextAnchor::MiddleCenter);
@@ -151,7 +159,8 @@ InformationDialog* DialogBuilder::BuildInformationDialog(engine::Transform* pare
 
 InputDialog* DialogBuilder::BuildInputDialog(engine::Transform* parent) {
     const Frame f = BuildFrame("Input Dialog", parent);
-    RectTransform* input = Placed("Input", f.window->GetTransform(), {0.5f, 0.5f}, {kWindowSize.x - 60.0f, 56.0f}, {0.0f, 20.0f});
+    RectTransform* input = Placed("Input", f.window->GetTransform(), {0.5f, 0.5f},
+                                  {kWindowSize.x - 60.0f, 56.0f}, {0.0f, 20.0f});
     auto* background = input->GetGameObject()->AddComponent<engine::Image>();
     auto* field = input->GetGameObject()->AddComponent<engine::InputField>();
     engine::Text* placeholder = Label("Placeholder", input->GetTransform(), engine::TextAnchor::MiddleLeft);
@@ -161,8 +170,10 @@ InputDialog* DialogBuilder::BuildInputDialog(engine::Transform* parent) {
     field->SetPlaceholder(placeholder);
     engine::Text* submitLabel = nullptr;
     engine::Text* cancelLabel = nullptr;
-    engine::Button* submit = LabelledButton("Submit", f.window->GetTransform(), {100.0f, 50.0f}, &submitLabel);
-    engine::Button* cancel = LabelledButton("Cancel", f.window->GetTransform(), {-100.0f, 50.0f}, &cancelLabel);
+    engine::Button* submit =
+        LabelledButton("Submit", f.window->GetTransform(), {100.0f, 50.0f}, &submitLabel);
+    engine::Button* cancel =
+        LabelledButton("Cancel", f.window->GetTransform(), {-100.0f, 50.0f}, &cancelLabel);
     auto* dialog = f.root->GetGameObject()->AddComponent<InputDialog>();
     Wire(*dialog, f);
     dialog->placeholderText = placeholder;

@@ -34,7 +34,9 @@ public:
     }
     // Long enough for any open or close animation to end.
     void Settle() { ui.Frame(20); }
-    void Click(const engine::Ref<engine::Button>& button) { ui.Click(*button->GetComponent<engine::RectTransform>()); }
+    void Click(const engine::Ref<engine::Button>& button) {
+        ui.Click(*button->GetComponent<engine::RectTransform>());
+    }
     static std::string Shown(const engine::Ref<engine::Text>& text) { return text->GetText(); }
 
     engine::Runtime runtime{WithContent()};
@@ -46,7 +48,8 @@ public:
 };
 
 TEST_F(DialogsTest, DialogsStartClosedWithTheirPanelsHidden) {
-    for (const engine::GameObject* panel : {confirmation->dialog.Get(), information->dialog.Get(), input->dialog.Get()}) {
+    for (const engine::GameObject* panel :
+         {confirmation->dialog.Get(), information->dialog.Get(), input->dialog.Get()}) {
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->ActiveSelf()) << panel->GetTransform()->Parent()->GetGameObject()->Name();
     }
@@ -87,7 +90,8 @@ TEST_F(DialogsTest, EscapeAndANewRequestPressOnlyTheIgnoreButton) {
     const auto inform = [&](const std::string& name) {
         InformationDialog::Inform(
             name, "Saved.", "", true, [&answers, name] { answers.push_back(name + " okay"); },
-            [&answers, name] { answers.push_back(name + " close"); }, [&answers, name] { answers.push_back(name + " ignore"); });
+            [&answers, name] { answers.push_back(name + " close"); },
+            [&answers, name] { answers.push_back(name + " ignore"); });
     };
     inform("a");
     Settle();
@@ -178,14 +182,16 @@ TEST_F(DialogsTest, AKeyThatOpensADialogDoesNotAlsoAnswerIt) {
     bool informed = false;
     std::vector<std::string> answers;
     ConfirmationDialog::Confirm("Leave", "Leave the world?", "", "", true, {}, [&] {
-        InformationDialog::Inform("Stayed", "You stay.", "", true, [&] { answers.push_back("okay"); }, {},
-                                  [&] { answers.push_back("ignored"); });
+        InformationDialog::Inform(
+            "Stayed", "You stay.", "", true, [&] { answers.push_back("okay"); }, {},
+            [&] { answers.push_back("ignored"); });
         informed = true;
     });
     Settle();
     ui.TapKey(KeyCode::Escape);
     EXPECT_TRUE(informed);
-    EXPECT_TRUE(information->IsOpen()) << "the Escape that answered the confirmation leaves the new dialog open";
+    EXPECT_TRUE(information->IsOpen())
+        << "the Escape that answered the confirmation leaves the new dialog open";
     EXPECT_TRUE(answers.empty());
     ui.TapKey(KeyCode::Escape);
     EXPECT_EQ(answers, std::vector<std::string>{"ignored"});
@@ -217,7 +223,8 @@ TEST(DialogsWithoutSceneTest, AskingWithoutADialogFailsInsteadOfWaiting) {
     engine::Task<std::string> task = InputDialog::InputAsync("Name", "", "", "", true, "No dialog");
     EXPECT_TRUE(task.IsFaulted());
     bool answered = false;
-    ConfirmationDialog::Confirm("Sure?", "", "", "", true, [&] { answered = true; }, [&] { answered = true; });
+    ConfirmationDialog::Confirm(
+        "Sure?", "", "", "", true, [&] { answered = true; }, [&] { answered = true; });
     EXPECT_FALSE(answered);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2);
     task.Error();

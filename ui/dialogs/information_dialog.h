@@ -24,8 +24,9 @@ public:
     // Empty texts get the defaults (the title has none). Without a dialog in the scene, the
     // message is logged as a warning and nothing is called.
     static void Inform(const std::string& title, const std::string& message, const std::string& okay = {},
-                       bool closable = true, std::function<void()> onOkay = {}, std::function<void()> onClose = {},
-                       std::function<void()> onIgnore = {}, bool blurred = false);
+                       bool closable = true, std::function<void()> onOkay = {},
+                       std::function<void()> onClose = {}, std::function<void()> onIgnore = {},
+                       bool blurred = false);
 };
 
 }  // namespace vexmold

@@ -17,8 +17,9 @@ void InputDialog::Awake() {
     }
 }
 
-void InputDialog::AskInput(const std::string& title, const std::string& placeholder, const std::string& submit,
-                           const std::string& cancel, bool closable, std::function<void(const std::string&)> onSubmit,
+void InputDialog::AskInput(const std::string& title, const std::string& placeholder,
+                           const std::string& submit, const std::string& cancel, bool closable,
+                           std::function<void(const std::string&)> onSubmit,
                            std::function<void(const std::string&)> onCancel, int maxCharacters) {
     InputDialog* self = Instance();
     if (!self) {
@@ -47,7 +48,8 @@ void InputDialog::AskInput(const std::string& title, const std::string& placehol
         d->CloseForAnswer();
         if (callback) callback(text);
     };
-    for (const auto& button : {self->submitButton, self->cancelButton, self->ignoreButton, self->closeButton}) {
+    for (const auto& button :
+         {self->submitButton, self->cancelButton, self->ignoreButton, self->closeButton}) {
         if (engine::Button* b = button.Get()) b->onClick.RemoveAllListeners();
     }
     if (engine::Button* b = self->submitButton.Get()) {
@@ -62,12 +64,15 @@ void InputDialog::AskInput(const std::string& title, const std::string& placehol
 }
 
 engine::Task<std::string> InputDialog::InputAsync(const std::string& title, const std::string& placeholder,
-                                                  const std::string& submit, const std::string& cancel, bool closable,
-                                                  const std::string& error) {
+                                                  const std::string& submit, const std::string& cancel,
+                                                  bool closable, const std::string& error) {
     engine::TaskSource<std::string> source;
     AskInput(
-        title, placeholder, submit, cancel, closable, [source](const std::string& text) { source.SetResult(text); },
-        [source, error](const std::string&) { source.SetError(std::make_exception_ptr(InputCancelledError(error))); });
+        title, placeholder, submit, cancel, closable,
+        [source](const std::string& text) { source.SetResult(text); },
+        [source, error](const std::string&) {
+            source.SetError(std::make_exception_ptr(InputCancelledError(error)));
+        });
     return source.GetTask();
 }
 

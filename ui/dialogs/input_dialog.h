@@ -39,15 +39,15 @@ public:
 
     // Empty texts get the defaults (the title has none); a negative maximum is no limit. Without a
     // dialog in the scene, logs and answers onCancel with an empty text, so no caller waits forever.
-    static void AskInput(const std::string& title, const std::string& placeholder, const std::string& submit = {},
-                         const std::string& cancel = {}, bool closable = true,
+    static void AskInput(const std::string& title, const std::string& placeholder,
+                         const std::string& submit = {}, const std::string& cancel = {}, bool closable = true,
                          std::function<void(const std::string&)> onSubmit = {},
                          std::function<void(const std::string&)> onCancel = {}, int maxCharacters = kNoLimit);
     // The entered text, or an InputCancelledError carrying `error` when the player cancels (or
     // when there is no dialog to ask with).
     static engine::Task<std::string> InputAsync(const std::string& title, const std::string& placeholder,
-                                                const std::string& submit, const std::string& cancel, bool closable,
-                                                const std::string& error);
+                                                const std::string& submit, const std::string& cancel,
+                                                bool closable, const std::string& error);
 
     // Submits the field's text as the submit button does.
     void Submit();

@@ -16,9 +16,15 @@ void ClickUI::OnPointerClick(engine::PointerEventData& eventData) {
     const engine::Vec2 now = engine::Input::Of(GetRuntime()).MousePosition();
     if (glm::length(now - pressPosition_) > threshold) return;
     switch (eventData.button) {
-        case engine::PointerEventData::InputButton::Left: onLeftClick.Invoke(); break;
-        case engine::PointerEventData::InputButton::Right: onRightClick.Invoke(); break;
-        case engine::PointerEventData::InputButton::Middle: onMiddleClick.Invoke(); break;
+        case engine::PointerEventData::InputButton::Left:
+            onLeftClick.Invoke();
+            break;
+        case engine::PointerEventData::InputButton::Right:
+            onRightClick.Invoke();
+            break;
+        case engine::PointerEventData::InputButton::Middle:
+            onMiddleClick.Invoke();
+            break;
     }
 }
 

@@ -9,7 +9,9 @@
 
 namespace vexmold {
 
-class ClickUI : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerClickHandler {
+class ClickUI : public engine::Behaviour,
+                public engine::IPointerDownHandler,
+                public engine::IPointerClickHandler {
 public:
     float threshold = 10.0f;
     engine::Event<> onLeftClick;
@@ -24,7 +26,9 @@ private:
 };
 
 // Press and release on an interface element.
-class PressUI : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class PressUI : public engine::Behaviour,
+                public engine::IPointerDownHandler,
+                public engine::IPointerUpHandler {
 public:
     engine::Event<> onPress;
     engine::Event<> onRelease;
@@ -34,7 +38,9 @@ public:
 };
 
 // Hovering over an interface element, on desktop builds (a handheld has no hover).
-class HoverUI : public engine::Behaviour, public engine::IPointerEnterHandler, public engine::IPointerExitHandler {
+class HoverUI : public engine::Behaviour,
+                public engine::IPointerEnterHandler,
+                public engine::IPointerExitHandler {
 public:
     engine::Event<> onEnter;
     // Every frame while hovering.

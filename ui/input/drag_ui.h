@@ -10,7 +10,9 @@
 
 namespace vexmold {
 
-class DragUI : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class DragUI : public engine::Behaviour,
+               public engine::IPointerDownHandler,
+               public engine::IPointerUpHandler {
 public:
     // How fast the element catches up with the pointer (per second); 0 places it at once.
     float smoothing = 10.0f;

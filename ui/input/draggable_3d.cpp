@@ -41,7 +41,8 @@ void Draggable3D::UpdatePlane() {
             normal = world ? world->TransformDirection(worldDirection) : worldDirection;
             break;
         case MousePlaneAlignment::WithCamera:
-            if (engine::Camera* camera = CameraUtility::FindMainCamera(GetRuntime())) normal = camera->GetTransform()->Forward();
+            if (engine::Camera* camera = CameraUtility::FindMainCamera(GetRuntime()))
+                normal = camera->GetTransform()->Forward();
             break;
     }
     if (glm::length(normal) > 0.0f) planeNormal_ = glm::normalize(normal);
@@ -54,7 +55,8 @@ engine::Vec2 Draggable3D::PointerPosition() const {
     return pointer;
 }
 
-std::optional<engine::Vec3> Draggable3D::PlaneHit(const engine::Camera& camera, const engine::Vec2& screen) const {
+std::optional<engine::Vec3> Draggable3D::PlaneHit(const engine::Camera& camera,
+                                                  const engine::Vec2& screen) const {
     const engine::Ray ray = camera.ScreenPointToRay(screen);
     const float denominator = glm::dot(planeNormal_, ray.direction);
     if (engine::Approximately(denominator, 0.0f)) return std::nullopt;
@@ -90,7 +92,8 @@ void Draggable3D::FixedUpdate() {
     const engine::Vec2 pointer = PointerPosition();
     std::optional<engine::Vec3> point;
     if (engine::Collider* collider = customCollider.Get()) {
-        const auto hits = engine::PhysicsWorld::Of(GetRuntime()).RaycastAll(camera->ScreenPointToRay(pointer), kCustomColliderDistance);
+        const auto hits = engine::PhysicsWorld::Of(GetRuntime())
+                              .RaycastAll(camera->ScreenPointToRay(pointer), kCustomColliderDistance);
         for (const engine::RaycastHit& hit : hits) {
             if (hit.collider == collider) {
                 point = hit.point;
@@ -140,7 +143,8 @@ engine::Vec3 Draggable3D::Bound(const engine::Vec3& p) const {
     switch (boundsShape) {
         case BoundsShape::Cylinder: {
             local.y = std::clamp(local.y, o.y, o.y + cylinderHeight);
-            const engine::Vec3 flat = ClampLength(engine::Vec3(local.x - o.x, 0.0f, local.z - o.z), cylinderRadius);
+            const engine::Vec3 flat =
+                ClampLength(engine::Vec3(local.x - o.x, 0.0f, local.z - o.z), cylinderRadius);
             local.x = o.x + flat.x;
             local.z = o.z + flat.z;
             break;

@@ -19,9 +19,15 @@ bool KeybindInput::ModifierMatches(const Keybind& bind) {
     return true;
 }
 
-bool KeybindInput::IsHeld(const Keybind& bind) { return ModifierMatches(bind) && CurrentInput().GetKey(bind.key); }
-bool KeybindInput::WasPressed(const Keybind& bind) { return ModifierMatches(bind) && CurrentInput().GetKeyDown(bind.key); }
-bool KeybindInput::WasReleased(const Keybind& bind) { return ModifierMatches(bind) && CurrentInput().GetKeyUp(bind.key); }
+bool KeybindInput::IsHeld(const Keybind& bind) {
+    return ModifierMatches(bind) && CurrentInput().GetKey(bind.key);
+}
+bool KeybindInput::WasPressed(const Keybind& bind) {
+    return ModifierMatches(bind) && CurrentInput().GetKeyDown(bind.key);
+}
+bool KeybindInput::WasReleased(const Keybind& bind) {
+    return ModifierMatches(bind) && CurrentInput().GetKeyUp(bind.key);
+}
 
 bool KeybindInput::ReadLook(float& x, float& y) {
     x = y = 0.0f;

@@ -18,8 +18,9 @@ public:
     // Left shift, left control, left command, left alt, right shift, right control, right
     // command, right alt.
     static constexpr std::array<engine::KeyCode, 8> kModifierKeys = {
-        engine::KeyCode::LeftShift,  engine::KeyCode::LeftControl,  engine::KeyCode::LeftCommand,  engine::KeyCode::LeftAlt,
-        engine::KeyCode::RightShift, engine::KeyCode::RightControl, engine::KeyCode::RightCommand, engine::KeyCode::RightAlt,
+        engine::KeyCode::LeftShift,    engine::KeyCode::LeftControl, engine::KeyCode::LeftCommand,
+        engine::KeyCode::LeftAlt,      engine::KeyCode::RightShift,  engine::KeyCode::RightControl,
+        engine::KeyCode::RightCommand, engine::KeyCode::RightAlt,
     };
     // A touch's movement per frame counts this much towards the look axes.
     static constexpr float kTouchLookScale = 0.1f;

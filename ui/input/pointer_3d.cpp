@@ -6,7 +6,9 @@
 namespace vexmold {
 
 namespace {
-bool IsPrimary(const engine::PointerEventData& e) { return e.button == engine::PointerEventData::InputButton::Left; }
+bool IsPrimary(const engine::PointerEventData& e) {
+    return e.button == engine::PointerEventData::InputButton::Left;
+}
 int ButtonIndex(const engine::PointerEventData& e) { return static_cast<int>(e.button); }
 }  // namespace
 

@@ -13,7 +13,9 @@ namespace vexmold {
 // Whether the pointer of the event is over an interface element now.
 bool IsPointerOverInterface(const engine::PointerEventData& eventData);
 
-class Hover : public engine::Behaviour, public engine::IPointerEnterHandler, public engine::IPointerExitHandler {
+class Hover : public engine::Behaviour,
+              public engine::IPointerEnterHandler,
+              public engine::IPointerExitHandler {
 public:
     engine::Event<> onEnter;
     engine::Event<> onExit;

@@ -104,14 +104,17 @@ TEST_F(PointerTest, ClickUICountsOnlyClicksWithinItsThreshold) {
         float moved;
         const char* expected;
     };
-    const Case cases[] = {{PointerButton::Left, 0, "left"}, {PointerButton::Right, 10, "right"}, {PointerButton::Middle, 3, "middle"},
+    const Case cases[] = {{PointerButton::Left, 0, "left"},
+                          {PointerButton::Right, 10, "right"},
+                          {PointerButton::Middle, 3, "middle"},
                           {PointerButton::Left, 12, nullptr}};
     for (const Case& c : cases) {
         clicks.clear();
         ui.PressAt({400, 300}, c.button);
         ui.MoveTo({400 + c.moved, 300});
         ui.Release(c.button);
-        EXPECT_EQ(clicks, c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{}) << c.moved;
+        EXPECT_EQ(clicks, c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{})
+            << c.moved;
     }
 }
 
@@ -162,8 +165,8 @@ TEST_F(PointerTest, PointerComponentsOnObjectsHearNothingThroughTheInterface) {
     ui.PressAt(center);
     ui.MoveTo(center + Vec2(40, 0));
     ui.Release();
-    EXPECT_EQ(events, (std::vector<std::string>{"enter", "up", "down", "press", "hold", "release", "click", "right click", "press",
-                                                "hold", "hold", "release"}))
+    EXPECT_EQ(events, (std::vector<std::string>{"enter", "up", "down", "press", "hold", "release", "click",
+                                                "right click", "press", "hold", "hold", "release"}))
         << "a press that moved 40 units is no click";
     EXPECT_TRUE(hover->IsHovered());
 

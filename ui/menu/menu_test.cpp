@@ -80,7 +80,8 @@ TEST_F(MenuTest, OpeningAndClosingRunTheHooksAtTheAnimationsEnds) {
     menu->Close(false);
     menu->Open(false);
     Frames(10);
-    EXPECT_EQ(menu->hooks.back(), "end open") << "a close taken back before the animator saw it changes nothing";
+    EXPECT_EQ(menu->hooks.back(), "end open")
+        << "a close taken back before the animator saw it changes nothing";
 
     menu->Close(true);
     Frames(1);
