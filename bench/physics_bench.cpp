@@ -1,12 +1,11 @@
 // One physics step and one raycast through our wrapper against the same scene built on Bullet
 // directly: 50 awake bodies (boxes, spheres, capsules) on a ground box.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <random>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
@@ -30,7 +29,8 @@ std::vector<engine::Ray> MakeRays() {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> spread(-6.0f, 6.0f);
     std::vector<engine::Ray> rays;
-    for (int i = 0; i < kRays; ++i) rays.emplace_back(engine::Vec3(spread(random), 20.0f, spread(random)), -engine::axis::Up);
+    for (int i = 0; i < kRays; ++i)
+        rays.emplace_back(engine::Vec3(spread(random), 20.0f, spread(random)), -engine::axis::Up);
     return rays;
 }
 
@@ -44,9 +44,15 @@ struct WrapperScene {
             engine::GameObject* go = engine::GameObject::Create("body");
             go->GetTransform()->SetPosition(BodyPosition(i));
             switch (i % 3) {
-                case 0: go->AddComponent<engine::BoxCollider>(); break;
-                case 1: go->AddComponent<engine::SphereCollider>(); break;
-                default: go->AddComponent<engine::CapsuleCollider>()->SetDirection(engine::CapsuleCollider::Direction::X);
+                case 0:
+                    go->AddComponent<engine::BoxCollider>();
+                    break;
+                case 1:
+                    go->AddComponent<engine::SphereCollider>();
+                    break;
+                default:
+                    go->AddComponent<engine::CapsuleCollider>()->SetDirection(
+                        engine::CapsuleCollider::Direction::X);
             }
             auto* body = go->AddComponent<engine::Rigidbody>();
             body->SetSleepThreshold(0.0f);  // awake throughout
@@ -66,9 +72,14 @@ struct RawScene {
         for (int i = 0; i < kBodies; ++i) {
             std::unique_ptr<btCollisionShape> shape;
             switch (i % 3) {
-                case 0: shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)); break;
-                case 1: shape = std::make_unique<btSphereShape>(0.5f); break;
-                default: shape = std::make_unique<btCapsuleShapeX>(0.5f, 1.0f);
+                case 0:
+                    shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+                    break;
+                case 1:
+                    shape = std::make_unique<btSphereShape>(0.5f);
+                    break;
+                default:
+                    shape = std::make_unique<btCapsuleShapeX>(0.5f, 1.0f);
             }
             const engine::Vec3 p = BodyPosition(i);
             btRigidBody* body = AddBody(std::move(shape), 1.0f, btVector3(p.x, p.y, p.z));
@@ -114,8 +125,9 @@ void StepWindow(benchmark::State& state, StepFn step) {
         scene.reset();
         state.ResumeTiming();
     }
-    state.counters["seconds_per_step"] = benchmark::Counter(
-        static_cast<double>(kWindow), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["seconds_per_step"] =
+        benchmark::Counter(static_cast<double>(kWindow),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_StepWrapper(benchmark::State& state) {

@@ -9,6 +9,8 @@ packages=(
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libssl-dev libbullet-dev libenet-dev libutfcpp-dev libpcre2-dev
   libcurl4-openssl-dev libzip-dev libstb-dev
+  libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev libfreetype-dev fonts-dejavu-core
+  xvfb xauth
 )
 
 missing=()

@@ -54,7 +54,8 @@ Vec3 CircleBounds::RandomPoint() const {
 
 void RectangleBounds::SetSize(float width, float length) {
     if (!std::isfinite(width) || !std::isfinite(length) || width < 0.0f || length < 0.0f) {
-        engine::Log::Error("RectangleBounds on '{}' needs a finite size that is not negative", GetGameObject()->Name());
+        engine::Log::Error("RectangleBounds on '{}' needs a finite size that is not negative",
+                           GetGameObject()->Name());
         return;
     }
     width_ = width;
@@ -86,17 +87,26 @@ Vec3 RectangleBounds::ClosestEdgePoint(const Vec3& point, bool keepHeight) const
     if (back > front) std::swap(back, front);
     const float x = point.x < left ? left : std::min(point.x, right);
     const float z = point.z < back ? back : std::min(point.z, front);
-    const float distances[4] = {std::abs(left - x), std::abs(right - x), std::abs(back - z), std::abs(front - z)};
+    const float distances[4] = {std::abs(left - x), std::abs(right - x), std::abs(back - z),
+                                std::abs(front - z)};
     int nearest = 0;
     for (int i = 1; i < 4; ++i) {
         if (distances[i] < distances[nearest]) nearest = i;
     }
     Vec3 result(x, keepHeight ? point.y : t->Position().y, z);
     switch (nearest) {
-        case 0: result.x = left; break;
-        case 1: result.x = right; break;
-        case 2: result.z = back; break;
-        default: result.z = front; break;
+        case 0:
+            result.x = left;
+            break;
+        case 1:
+            result.x = right;
+            break;
+        case 2:
+            result.z = back;
+            break;
+        default:
+            result.z = front;
+            break;
     }
     return result;
 }

@@ -52,7 +52,8 @@ void PathCopyPlacer::Place() {
     PolylinePath* path = path_.Get();
     engine::Transform* holder = holder_.Get();
     if (!path || !hasTemplate_ || !holder) return;
-    for (int i = holder->ChildCount() - 1; i >= 0; --i) engine::DestroyImmediate(holder->GetChild(i)->GetGameObject());
+    for (int i = holder->ChildCount() - 1; i >= 0; --i)
+        engine::DestroyImmediate(holder->GetChild(i)->GetGameObject());
     const float length = path->Length();
     spacing_ = std::max(kMinimumSpacing, length / static_cast<float>(links_));
     if (!(length > 0.0f)) return;
@@ -64,8 +65,8 @@ void PathCopyPlacer::Place() {
             engine::Log::Warning("Path copies on '{}' stop at {}", GetGameObject()->Name(), kMaxCopies);
             break;
         }
-        engine::GameObject* copy =
-            engine::Instantiate(template_, path->PointAtDistance(distance), path->RotationAtDistance(distance), holder);
+        engine::GameObject* copy = engine::Instantiate(template_, path->PointAtDistance(distance),
+                                                       path->RotationAtDistance(distance), holder);
         engine::Transform* t = copy->GetTransform();
         t->SetLocalRotation(t->LocalRotation() * engine::Euler(rotOffset_));
     }

@@ -30,9 +30,9 @@ TEST_F(SceneToolsTest, RectangleContainsOnWorldXAndZ) {
         bool inside;
     };
     const Case cases[] = {
-        {{10.0f, 5.0f, 0.0f}, true}, {{12.0f, 5.0f, 1.0f}, true},     // corner, edges included
-        {{12.01f, 5.0f, 0.0f}, false}, {{10.0f, 5.0f, -1.01f}, false},
-        {{11.0f, -100.0f, 0.5f}, true},                               // height ignored
+        {{10.0f, 5.0f, 0.0f}, true},    {{12.0f, 5.0f, 1.0f}, true},  // corner, edges included
+        {{12.01f, 5.0f, 0.0f}, false},  {{10.0f, 5.0f, -1.01f}, false},
+        {{11.0f, -100.0f, 0.5f}, true},  // height ignored
     };
     for (const Case& c : cases) EXPECT_EQ(area->Contains(c.point), c.inside) << c.point.x << " " << c.point.z;
     // Turned a quarter, the long side runs along z; turned half, it still covers the same ground.
@@ -64,6 +64,11 @@ TEST_F(SceneToolsTest, RectangleClosestEdgePointMovesToTheNearestSide) {
         const Vec3 p = area->ClosestEdgePoint(c.point, c.keepHeight);
         EXPECT_EQ(p, c.expected) << c.name;
     }
+    // Turned half round, its local left lies at world right: the edges are still where they are.
+    go->GetTransform()->SetRotation(engine::Euler(0.0f, 180.0f, 0.0f));
+    const Vec3 turned = area->ClosestEdgePoint({1.5f, 0.0f, 0.5f}, false);
+    EXPECT_NEAR(turned.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(turned.z, 0.5f, 1e-5f);
 }
 
 TEST_F(SceneToolsTest, RandomPointsStayInsideTheirArea) {
@@ -124,7 +129,8 @@ TEST_F(PathCopyPlacerTest, LaysEvenCopiesAlongThePathFacingAlongIt) {
     EXPECT_FLOAT_EQ(placer->Spacing(), 2.0f);
     EXPECT_EQ(CopyXs(), (std::vector<float>{1.0f, 3.0f, 5.0f, 7.0f, 9.0f}));
     engine::Transform* first = holder->GetTransform()->GetChild(0);
-    const engine::Quat expected = engine::LookRotation(engine::axis::Right) * engine::Euler(0.0f, 0.0f, 90.0f);
+    const engine::Quat expected =
+        engine::LookRotation(engine::axis::Right) * engine::Euler(0.0f, 0.0f, 90.0f);
     EXPECT_NEAR(std::abs(glm::dot(first->Rotation(), expected)), 1.0f, 1e-5f);
     EXPECT_EQ(first->GetGameObject()->Name(), "link(Clone)");
 }

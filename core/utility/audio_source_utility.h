@@ -19,13 +19,15 @@ class AudioSourceUtility {
 public:
     // Gets or adds a source on `target` and gives it every setting of `source` (clip, mixer
     // group, flags, levels, distances, curves); returns it. Null when either is missing.
-    static engine::AudioSource* CopyAudioSource(const engine::AudioSource* source, engine::GameObject* target);
+    static engine::AudioSource* CopyAudioSource(const engine::AudioSource* source,
+                                                engine::GameObject* target);
 
     // Plays `clip` at once from a new object at `position` (positional sound), or at the origin
     // as flat sound when no position is given. The object is destroyed after the clip's length
     // times the time scale (at least 0.01) in game time. Nothing, and null, without a clip.
     static engine::AudioSource* PlayClipAt(const engine::AudioClipPtr& clip,
-                                           std::optional<engine::Vec3> position = std::nullopt, float volume = 1.0f,
+                                           std::optional<engine::Vec3> position = std::nullopt,
+                                           float volume = 1.0f,
                                            engine::AudioMixerGroupPtr mixerGroup = nullptr);
 };
 

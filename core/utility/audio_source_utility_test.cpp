@@ -1,8 +1,9 @@
+#include "core/utility/audio_source_utility.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "core/utility/audio_source_utility.h"
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
@@ -53,9 +54,8 @@ TEST_F(AudioSourceUtilityTest, PlayClipAtWithoutPositionIsFlatAndWithoutClipDoes
     EXPECT_EQ(flat->GetTransform()->Position(), engine::Vec3(0.0f));
     EXPECT_EQ(flat->OutputAudioMixerGroup(), group);
     // A source made with its clip, as from a prefab, plays when created; an added one waits.
-    engine::Prefab speaker{"speaker", [this](engine::GameObject& root) {
-                               root.AddComponent<AudioSource>()->SetClip(clip);
-                           }};
+    engine::Prefab speaker{
+        "speaker", [this](engine::GameObject& root) { root.AddComponent<AudioSource>()->SetClip(clip); }};
     EXPECT_TRUE(engine::Instantiate(speaker)->GetComponent<AudioSource>()->IsPlaying());
     const std::size_t objects = runtime.ObjectCount();
     EXPECT_EQ(AudioSourceUtility::PlayClipAt(nullptr), nullptr);
@@ -95,7 +95,8 @@ TEST_F(AudioSourceUtilityTest, CopyAudioSourceCarriesEverySetting) {
     EXPECT_EQ(copy, existing) << "an existing source is reused";
     EXPECT_EQ(copy->Clip(), clip);
     EXPECT_EQ(copy->OutputAudioMixerGroup(), source->OutputAudioMixerGroup());
-    EXPECT_TRUE(copy->Mute() && copy->BypassEffects() && copy->BypassListenerEffects() && copy->BypassReverbZones());
+    EXPECT_TRUE(copy->Mute() && copy->BypassEffects() && copy->BypassListenerEffects() &&
+                copy->BypassReverbZones());
     EXPECT_FALSE(copy->PlayOnAwake());
     EXPECT_TRUE(copy->Loop());
     EXPECT_EQ(copy->Priority(), 7);

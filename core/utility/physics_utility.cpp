@@ -22,8 +22,9 @@ void PhysicsUtility::TeleportBody(engine::Rigidbody& body, const Vec3& position,
 }
 
 std::optional<Vec3> PhysicsUtility::FindSurface(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                float angleStep, int rings, int raysPerRing, std::uint32_t layerMask,
-                                                const Vec3& up, float minDot, engine::RaycastHit& hit) {
+                                                float angleStep, int rings, int raysPerRing,
+                                                std::uint32_t layerMask, const Vec3& up, float minDot,
+                                                engine::RaycastHit& hit) {
     hit = {};
     const float length = glm::length(direction);
     if (!(length > 1e-9f) || !std::isfinite(length)) return std::nullopt;
@@ -46,7 +47,8 @@ std::optional<Vec3> PhysicsUtility::FindSurface(const Vec3& origin, const Vec3& 
         const Quat tilt = glm::angleAxis(glm::radians(angleStep * static_cast<float>(ring)), across);
         const Vec3 tilted = tilt * forward;
         for (int ray = 0; ray < raysPerRing; ++ray) {
-            const float turn = glm::two_pi<float>() * static_cast<float>(ray) / static_cast<float>(raysPerRing);
+            const float turn =
+                glm::two_pi<float>() * static_cast<float>(ray) / static_cast<float>(raysPerRing);
             if (accept(glm::angleAxis(turn, forward) * tilted)) return hit.point;
         }
     }

@@ -18,15 +18,17 @@ class PhysicsUtility {
 public:
     // Puts the body and its transform at the pose at once. Interpolation is off for the jump
     // and then restored, so nothing is blended between the old pose and the new one.
-    static void TeleportBody(engine::Rigidbody& body, const engine::Vec3& position, const engine::Quat& rotation);
+    static void TeleportBody(engine::Rigidbody& body, const engine::Vec3& position,
+                             const engine::Quat& rotation);
 
     // Casts from `origin` along `direction`; a hit whose normal · `up` exceeds `minDot` is the
     // surface. Otherwise a fan of rays is cast ring by ring (ring i tilted i × `angleStep`
     // degrees from `direction`, `raysPerRing` rays spread evenly around it) and the first
     // acceptable hit wins. Returns the surface point, and fills `hit`, or returns none.
     static std::optional<engine::Vec3> FindSurface(const engine::Vec3& origin, const engine::Vec3& direction,
-                                                   float maxDistance, float angleStep, int rings, int raysPerRing,
-                                                   std::uint32_t layerMask, const engine::Vec3& up, float minDot,
+                                                   float maxDistance, float angleStep, int rings,
+                                                   int raysPerRing, std::uint32_t layerMask,
+                                                   const engine::Vec3& up, float minDot,
                                                    engine::RaycastHit& hit);
 };
 

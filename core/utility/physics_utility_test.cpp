@@ -1,6 +1,7 @@
+#include "core/utility/physics_utility.h"
+
 #include <gtest/gtest.h>
 
-#include "core/utility/physics_utility.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -81,25 +82,26 @@ TEST_F(PhysicsUtilityTest, FindSurfaceTakesTheFirstRayOnFlatGround) {
 }
 
 TEST_F(PhysicsUtilityTest, FindSurfaceFansOutPastASteepFaceAndRespectsTheMask) {
-    Box({0.0f, -2.5f, 0.0f}, {20.0f, 1.0f, 20.0f});                                        // ground, top at -2
-    GameObject* ramp = Box({0.0f, 0.0f, 0.0f}, {2.0f, 0.2f, 2.0f}, {0.0f, 0.0f, 60.0f});  // steep faces under the origin
+    Box({0.0f, -2.5f, 0.0f}, {20.0f, 1.0f, 20.0f});  // ground, top at -2
+    GameObject* ramp =
+        Box({0.0f, 0.0f, 0.0f}, {2.0f, 0.2f, 2.0f}, {0.0f, 0.0f, 60.0f});  // steep faces under the origin
     const Vec3 origin(0.0f, 3.0f, 0.0f);
     engine::RaycastHit hit;
-    const auto point = PhysicsUtility::FindSurface(origin, -engine::axis::Up, 10.0f, 20.0f, 2, 8, engine::kAllLayers,
-                                                   engine::axis::Up, 0.9f, hit);
+    const auto point = PhysicsUtility::FindSurface(origin, -engine::axis::Up, 10.0f, 20.0f, 2, 8,
+                                                   engine::kAllLayers, engine::axis::Up, 0.9f, hit);
     ASSERT_TRUE(point);
     EXPECT_NEAR(point->y, -2.0f, 1e-4f);
     EXPECT_GT(glm::length(Vec3(point->x, 0.0f, point->z)), 1.0f) << "found by a tilted ray";
     EXPECT_NE(hit.collider->GetGameObject(), ramp);
 
     // Steeper than anything there: no surface, and an empty hit.
-    EXPECT_FALSE(PhysicsUtility::FindSurface(origin, -engine::axis::Up, 10.0f, 20.0f, 2, 8, engine::kAllLayers,
-                                             engine::axis::Up, 1.0f, hit));
+    EXPECT_FALSE(PhysicsUtility::FindSurface(origin, -engine::axis::Up, 10.0f, 20.0f, 2, 8,
+                                             engine::kAllLayers, engine::axis::Up, 1.0f, hit));
     EXPECT_EQ(hit.collider, nullptr);
     // With only the ramp's layer in the mask the ground is not seen.
     ramp->SetLayer(8);
-    EXPECT_FALSE(PhysicsUtility::FindSurface(origin, -engine::axis::Up, 10.0f, 20.0f, 2, 8, 1u << 8, engine::axis::Up,
-                                             0.9f, hit));
+    EXPECT_FALSE(PhysicsUtility::FindSurface(origin, -engine::axis::Up, 10.0f, 20.0f, 2, 8, 1u << 8,
+                                             engine::axis::Up, 0.9f, hit));
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ namespace {
 void CollectTagged(GameObject* object, std::string_view tag, std::vector<GameObject*>& found) {
     if (!object->ActiveInHierarchy()) return;  // nothing below an inactive object is active
     if (object->CompareTag(tag)) found.push_back(object);
-    for (Transform* child : object->GetTransform()->Children()) CollectTagged(child->GetGameObject(), tag, found);
+    for (Transform* child : object->GetTransform()->Children())
+        CollectTagged(child->GetGameObject(), tag, found);
 }
 }  // namespace
 
@@ -36,8 +37,8 @@ void SceneObjectUtility::SetLayerRecursively(GameObject* object, int layer,
                                              const std::vector<std::string>& exceptLayerNames) {
     if (!object) return;
     const std::string current = object->GetRuntime().Layers().LayerToName(object->Layer());
-    const bool excepted = !current.empty() &&
-                          std::find(exceptLayerNames.begin(), exceptLayerNames.end(), current) != exceptLayerNames.end();
+    const bool excepted = !current.empty() && std::find(exceptLayerNames.begin(), exceptLayerNames.end(),
+                                                        current) != exceptLayerNames.end();
     if (!excepted) object->SetLayer(layer);
     for (Transform* child : object->GetTransform()->Children()) {
         SetLayerRecursively(child->GetGameObject(), layer, exceptLayerNames);

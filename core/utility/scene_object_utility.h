@@ -14,9 +14,11 @@ namespace vexmold {
 class SceneObjectUtility {
 public:
     // The first object, depth first and starting with `object` itself, named `name`.
-    static engine::GameObject* FindChild(engine::GameObject* object, std::string_view name, bool includeInactive = false);
+    static engine::GameObject* FindChild(engine::GameObject* object, std::string_view name,
+                                         bool includeInactive = false);
     // Every active object at or below `object` carrying `tag`, depth first.
-    static std::vector<engine::GameObject*> FindChildrenWithTag(engine::GameObject* object, std::string_view tag);
+    static std::vector<engine::GameObject*> FindChildrenWithTag(engine::GameObject* object,
+                                                                std::string_view tag);
     // Puts `object` and everything below it on `layer`, except objects whose current layer is
     // named in `exceptLayerNames` (their children are still visited).
     static void SetLayerRecursively(engine::GameObject* object, int layer,

@@ -1,7 +1,8 @@
+#include "core/utility/scene_object_utility.h"
+
 #include <gtest/gtest.h>
 
 #include "core/utility/camera_utility.h"
-#include "core/utility/scene_object_utility.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/behaviour.h"
@@ -43,7 +44,8 @@ protected:
 
 TEST_F(SceneObjectUtilityTest, FindChildSearchesDepthFirstFromTheObjectItself) {
     EXPECT_EQ(SceneObjectUtility::FindChild(root, "root"), root);
-    EXPECT_EQ(SceneObjectUtility::FindChild(root, "a1"), a1) << "depth first: a's child before root's later child";
+    EXPECT_EQ(SceneObjectUtility::FindChild(root, "a1"), a1)
+        << "depth first: a's child before root's later child";
     EXPECT_EQ(SceneObjectUtility::FindChild(root, "b1"), nullptr);
     EXPECT_EQ(SceneObjectUtility::FindChild(root, "b1", true), b1);
     EXPECT_EQ(SceneObjectUtility::FindChild(root, "missing", true), nullptr);

@@ -72,8 +72,12 @@ public:
     void SetIgnoreListenerVolume(bool ignore) { ignoreListenerVolume_ = ignore; }
     bool IgnoreListenerPause() const { return ignoreListenerPause_; }
     void SetIgnoreListenerPause(bool ignore) { ignoreListenerPause_ = ignore; }
-    const AudioCurve& GetCustomCurve(AudioSourceCurveType type) const { return curves_[static_cast<std::size_t>(type)]; }
-    void SetCustomCurve(AudioSourceCurveType type, AudioCurve curve) { curves_[static_cast<std::size_t>(type)] = std::move(curve); }
+    const AudioCurve& GetCustomCurve(AudioSourceCurveType type) const {
+        return curves_[static_cast<std::size_t>(type)];
+    }
+    void SetCustomCurve(AudioSourceCurveType type, AudioCurve curve) {
+        curves_[static_cast<std::size_t>(type)] = std::move(curve);
+    }
 
     // Starts the clip from its beginning; a warning and nothing else without a clip or while
     // the source is disabled or its object inactive.

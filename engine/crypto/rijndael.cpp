@@ -109,6 +109,7 @@ void Encrypt(const std::uint32_t* keys, int rounds, const std::uint8_t* in, std:
     for (int j = 0; j < Nb; ++j) s[j] = LoadWord(in + 4 * j) ^ keys[j];
     for (int round = 1; round < rounds; ++round) {
         const std::uint32_t* k = keys + round * Nb;
+#pragma GCC unroll 8
         for (int j = 0; j < Nb; ++j) {
             next[j] = t0[s[j] >> 24] ^ t1[(s[(j + Shift<Nb>(1)) % Nb] >> 16) & 0xff] ^
                       t2[(s[(j + Shift<Nb>(2)) % Nb] >> 8) & 0xff] ^ t3[s[(j + Shift<Nb>(3)) % Nb] & 0xff] ^
@@ -134,6 +135,7 @@ void Decrypt(const std::uint32_t* keys, int rounds, const std::uint8_t* in, std:
     for (int j = 0; j < Nb; ++j) s[j] = LoadWord(in + 4 * j) ^ keys[j];
     for (int round = 1; round < rounds; ++round) {
         const std::uint32_t* k = keys + round * Nb;
+#pragma GCC unroll 8
         for (int j = 0; j < Nb; ++j) {
             next[j] = t0[s[j] >> 24] ^ t1[(s[(j + Nb - Shift<Nb>(1)) % Nb] >> 16) & 0xff] ^
                       t2[(s[(j + Nb - Shift<Nb>(2)) % Nb] >> 8) & 0xff] ^

@@ -19,7 +19,8 @@
 //     }
 //
 // While writing, Describe only reads the record; `archive.IsReading()` tells the direction.
-// A derived record describes its base first: ENGINE_JSON_FIELDS_DERIVED(Limb, Part, bones).
+// Declare it right after the type (before any use); declared as a friend it reaches private
+// fields. A derived record describes its base first: ENGINE_JSON_FIELDS_DERIVED(Limb, Part, bones).
 //
 // Values: bool, integers, float, double, enums (their underlying integer), std::string,
 // Vec2/Vec3/Vec4/Quat as {"x","y","z","w"}, Color as {"r","g","b","a"}, std::vector of any value,
@@ -55,6 +56,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 

@@ -337,7 +337,8 @@ TEST(JsonArchive, PolymorphicElementsKeepTheirKind) {
     const auto back = FromJson<Body>(text);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->parts.size(), 4u);
-    EXPECT_EQ(typeid(*back->parts[0]), typeid(Part));
+    const Part& plain = *back->parts[0];
+    EXPECT_EQ(typeid(plain), typeid(Part));
     const auto* backLimb = dynamic_cast<const Limb*>(back->parts[1].get());
     ASSERT_NE(backLimb, nullptr);
     EXPECT_EQ(backLimb->id, "leg");

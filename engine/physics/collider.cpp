@@ -19,7 +19,9 @@ float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 
 bool FiniteNonNegative(float value) { return std::isfinite(value) && value >= 0.0f; }
 
-bool FiniteNonNegative(const Vec3& v) { return FiniteNonNegative(v.x) && FiniteNonNegative(v.y) && FiniteNonNegative(v.z); }
+bool FiniteNonNegative(const Vec3& v) {
+    return FiniteNonNegative(v.x) && FiniteNonNegative(v.y) && FiniteNonNegative(v.z);
+}
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -47,7 +49,8 @@ void Collider::SetTrigger(bool trigger) {
 
 void Collider::SetFriction(float friction) {
     if (!FiniteNonNegative(friction)) {
-        Log::Error("Friction of '{}' must be finite and not negative", GetGameObject() ? GetGameObject()->Name() : "");
+        Log::Error("Friction of '{}' must be finite and not negative",
+                   GetGameObject() ? GetGameObject()->Name() : "");
         return;
     }
     friction_ = friction;
@@ -102,7 +105,8 @@ void Collider::EngineDestroy() {
 
 void BoxCollider::SetSize(const Vec3& size) {
     if (!FiniteNonNegative(size)) {
-        Log::Error("Box size of '{}' must be finite and not negative", GetGameObject() ? GetGameObject()->Name() : "");
+        Log::Error("Box size of '{}' must be finite and not negative",
+                   GetGameObject() ? GetGameObject()->Name() : "");
         return;
     }
     size_ = size;
@@ -123,7 +127,8 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vec3& scale, boo
 
 void SphereCollider::SetRadius(float radius) {
     if (!FiniteNonNegative(radius)) {
-        Log::Error("Sphere radius of '{}' must be finite and not negative", GetGameObject() ? GetGameObject()->Name() : "");
+        Log::Error("Sphere radius of '{}' must be finite and not negative",
+                   GetGameObject() ? GetGameObject()->Name() : "");
         return;
     }
     radius_ = radius;
@@ -146,7 +151,8 @@ std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vec3& scale, 
 
 void CapsuleCollider::SetRadius(float radius) {
     if (!FiniteNonNegative(radius)) {
-        Log::Error("Capsule radius of '{}' must be finite and not negative", GetGameObject() ? GetGameObject()->Name() : "");
+        Log::Error("Capsule radius of '{}' must be finite and not negative",
+                   GetGameObject() ? GetGameObject()->Name() : "");
         return;
     }
     radius_ = radius;
@@ -155,7 +161,8 @@ void CapsuleCollider::SetRadius(float radius) {
 
 void CapsuleCollider::SetHeight(float height) {
     if (!FiniteNonNegative(height)) {
-        Log::Error("Capsule height of '{}' must be finite and not negative", GetGameObject() ? GetGameObject()->Name() : "");
+        Log::Error("Capsule height of '{}' must be finite and not negative",
+                   GetGameObject() ? GetGameObject()->Name() : "");
         return;
     }
     height_ = height;
@@ -181,9 +188,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale,
     // Bullet measures between the two end centres; a capsule shorter than its width is a sphere.
     const float between = std::max(height_ * axisScale - 2.0f * radius, 0.0f);
     switch (direction_) {
-        case Direction::X: return std::make_unique<btCapsuleShapeX>(radius, between);
-        case Direction::Z: return std::make_unique<btCapsuleShapeZ>(radius, between);
-        case Direction::Y: break;
+        case Direction::X:
+            return std::make_unique<btCapsuleShapeX>(radius, between);
+        case Direction::Z:
+            return std::make_unique<btCapsuleShapeZ>(radius, between);
+        case Direction::Y:
+            break;
     }
     return std::make_unique<btCapsuleShape>(radius, between);
 }

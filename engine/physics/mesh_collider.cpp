@@ -13,7 +13,8 @@ namespace {
 // The triangle arrays and tree a concave shape refers to, kept alive with the shape.
 class ConcaveMeshShape final : public btScaledBvhTriangleMeshShape {
 public:
-    ConcaveMeshShape(std::shared_ptr<const CollisionMesh> mesh, std::unique_ptr<btTriangleIndexVertexArray> arrays,
+    ConcaveMeshShape(std::shared_ptr<const CollisionMesh> mesh,
+                     std::unique_ptr<btTriangleIndexVertexArray> arrays,
                      std::unique_ptr<btBvhTriangleMeshShape> tree, const btVector3& scale)
         : btScaledBvhTriangleMeshShape(tree.get(), scale),
           mesh_(std::move(mesh)),
@@ -39,12 +40,14 @@ bool MeshCollider::SetMesh(std::shared_ptr<const CollisionMesh> mesh) {
     const std::string name = GetGameObject() ? GetGameObject()->Name() : "";
     if (mesh) {
         if (mesh->indices.size() % 3 != 0) {
-            Log::Error("Mesh collider '{}': {} indices do not make whole triangles", name, mesh->indices.size());
+            Log::Error("Mesh collider '{}': {} indices do not make whole triangles", name,
+                       mesh->indices.size());
             mesh.reset();
         } else {
             for (std::uint32_t index : mesh->indices) {
                 if (index >= mesh->vertices.size()) {
-                    Log::Error("Mesh collider '{}': index {} is past the {} vertices", name, index, mesh->vertices.size());
+                    Log::Error("Mesh collider '{}': index {} is past the {} vertices", name, index,
+                               mesh->vertices.size());
                     mesh.reset();
                     break;
                 }
@@ -85,7 +88,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale, bo
                          GetGameObject()->Name());
         }
         auto hull = std::make_unique<btConvexHullShape>();
-        for (std::uint32_t index : mesh_->indices) hull->addPoint(ToBt(mesh_->vertices[index] * scale), false);
+        for (std::uint32_t index : mesh_->indices)
+            hull->addPoint(ToBt(mesh_->vertices[index] * scale), false);
         hull->recalcLocalAabb();
         hull->optimizeConvexHull();
         return hull;

@@ -1,12 +1,15 @@
 // Bullet-side state of colliders, bodies and joints, shared by the physics sources only.
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
 #include <memory>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/math/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
 
 namespace engine {
 
@@ -48,6 +51,10 @@ struct ColliderState {
     bool inWorld = false;
     Vec3 placedPosition{0.0f};
     Quat placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The components that hear of this collider's contacts, and the ids of every component
+    // they were picked from: the list is picked again only when those change.
+    std::vector<std::uint64_t> seenComponents;
+    std::vector<Ref<Component>> handlers;
     // Pose relative to the body, when part of one.
     Vec3 bodyLocalPosition{0.0f};
     Quat bodyLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -194,6 +194,21 @@ TEST_F(PhysicsTest, RaycastFollowsTheLayerMaskAndSkipsTriggersUnlessAsked) {
     EXPECT_EQ(picked->collider->GetGameObject(), target);
 }
 
+TEST_F(PhysicsTest, QueriesSeeMovedCollidersAfterASyncOrAStep) {
+    GameObject* box = StaticBox({0.0f, 0.0f, 5.0f}, 0);
+    const Ray ray({0.0f, 0.0f, 0.0f}, axis::Forward);
+    ASSERT_NEAR(World().Raycast(ray)->distance, 4.5f, 1e-4f) << "a new collider is seen at once";
+    box->GetTransform()->SetPosition({0.0f, 0.0f, 8.0f});
+    EXPECT_NEAR(World().Raycast(ray)->distance, 4.5f, 1e-4f) << "not yet synced";
+    World().SyncTransforms();
+    EXPECT_NEAR(World().Raycast(ray)->distance, 7.5f, 1e-4f);
+    World().SetAutoSyncTransforms(true);
+    box->GetTransform()->SetPosition({0.0f, 0.0f, 3.0f});
+    EXPECT_NEAR(World().Raycast(ray)->distance, 2.5f, 1e-4f);
+    box->GetComponent<BoxCollider>()->SetSize(Vec3(3.0f));
+    EXPECT_NEAR(World().Raycast(ray)->distance, 1.5f, 1e-4f) << "a resized collider is seen at once";
+}
+
 TEST_F(PhysicsTest, RaycastRejectsBadInputWithoutHitting) {
     StaticBox({0.0f, 0.0f, 2.0f}, 0);
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -220,7 +235,8 @@ TEST_F(PhysicsTest, OverlapResultsAreNearestFirstAndBounded) {
     const int count = World().OverlapSphere({0.0f, 0.0f, 0.0f}, 20.0f, buffer);
     ASSERT_EQ(count, 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(buffer[static_cast<std::size_t>(i)]->GetTransform()->Position().x, 2.0f * static_cast<float>(i + 1));
+        EXPECT_FLOAT_EQ(buffer[static_cast<std::size_t>(i)]->GetTransform()->Position().x,
+                        2.0f * static_cast<float>(i + 1));
     }
     std::array<Collider*, 8> roomy{};
     EXPECT_EQ(World().OverlapSphere({0.0f, 0.0f, 0.0f}, 20.0f, roomy), 5);
@@ -288,7 +304,8 @@ TEST_F(PhysicsTest, SameInputsGiveTheSameResults) {
         std::vector<Rigidbody*> bodies;
         for (int i = 0; i < 12; ++i) {
             GameObject* go = GameObject::Create("b");
-            go->GetTransform()->SetPosition({0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.2f});
+            go->GetTransform()->SetPosition(
+                {0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.2f});
             go->GetTransform()->SetRotation(Euler(10.0f * static_cast<float>(i), 5.0f, 0.0f));
             if (i % 2) {
                 go->AddComponent<SphereCollider>();
@@ -462,7 +479,8 @@ TEST_F(PhysicsTest, HandlersMayDestroyWhatTheyTouch) {
 TEST_F(PhysicsTest, DestroyingBodiesAndCollidersMidContactIsSafe) {
     Ground();
     std::vector<GameObject*> bodies;
-    for (int i = 0; i < 6; ++i) bodies.push_back(Body<BoxCollider>({0.0f, 0.5f + 1.01f * static_cast<float>(i), 0.0f}));
+    for (int i = 0; i < 6; ++i)
+        bodies.push_back(Body<BoxCollider>({0.0f, 0.5f + 1.01f * static_cast<float>(i), 0.0f}));
     for (GameObject* b : bodies) b->AddComponent<ContactRecorder>();
     Seconds(0.5f);
     DestroyImmediate(bodies[0]->GetComponent<BoxCollider>());

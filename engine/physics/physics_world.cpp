@@ -1,10 +1,10 @@
 #include "engine/physics/physics_world.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
@@ -74,6 +74,35 @@ Vec3 VelocityAt(const BodyState* body, const Vec3& point) {
     return body->stepLinearVelocity + glm::cross(body->stepAngularVelocity, point - body->currentPosition);
 }
 
+struct RawContact {
+    Vec3 point;
+    Vec3 normal;  // from b towards a
+    float separation;
+    float impulse;
+};
+
+// One touching point of a pair, as found in Bullet's manifolds.
+struct Touch {
+    std::uint64_t keyA;
+    std::uint64_t keyB;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    bool hasContact;
+    RawContact contact;
+};
+
+enum class Phase { Enter, Stay, Exit };
+
+struct PendingCall {
+    Phase phase;
+    bool trigger;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    std::size_t firstContact;
+    std::size_t contactCount;
+};
+
 }  // namespace
 
 // The Bullet world and the broadphase filter that asks us whether two objects meet.
@@ -98,6 +127,11 @@ struct WorldInternals {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     Filter filter;
+    // Reused from step to step, so that contact calls do not allocate once warmed up.
+    std::vector<Touch> touches;
+    std::vector<RawContact> contacts;
+    std::vector<PendingCall> calls;
+    std::vector<PhysicsWorld::PairState> nextPairs;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -116,9 +150,11 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), bt_(std::make_
         return ChildShapesCollide(a, b);
     };
     gCompoundCompoundChildShapePairCallback = gCompoundChildShapePairCallback;
-    stepHook_ = runtime_.AddFrameHook(FramePhase::FixedStep, [this] { Simulate(runtime_.GetTime().FixedDeltaTime()); });
+    stepHook_ = runtime_.AddFrameHook(FramePhase::FixedStep,
+                                      [this] { Simulate(runtime_.GetTime().FixedDeltaTime()); });
     // First among the update hooks: what LateUpdate and the renderer see is already blended.
-    interpolationHook_ = runtime_.AddFrameHook(FramePhase::Update, [this] { ApplyInterpolation(); }, -1000);
+    interpolationHook_ = runtime_.AddFrameHook(
+        FramePhase::Update, [this] { ApplyInterpolation(); }, -1000);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -328,7 +364,8 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody* rigidbody) {
     const std::uint32_t f = rigidbody->constraints_;
     body.setLinearFactor(btVector3((f & kFreezePositionX) ? 0.0f : 1.0f, (f & kFreezePositionY) ? 0.0f : 1.0f,
                                    (f & kFreezePositionZ) ? 0.0f : 1.0f));
-    body.setAngularFactor(btVector3((f & kFreezeRotationX) ? 0.0f : 1.0f, (f & kFreezeRotationY) ? 0.0f : 1.0f,
+    body.setAngularFactor(btVector3((f & kFreezeRotationX) ? 0.0f : 1.0f,
+                                    (f & kFreezeRotationY) ? 0.0f : 1.0f,
                                     (f & kFreezeRotationZ) ? 0.0f : 1.0f));
     // Bullet sleeps on speeds; the threshold is an energy per unit mass, ½ v².
     const float speed = std::sqrt(2.0f * std::max(rigidbody->sleepThreshold_, 0.0f));
@@ -351,8 +388,8 @@ bool PhysicsWorld::ShouldCollide(const Collider& a, const Collider& b) const {
     const ColliderState& sb = StateOf(b);
     if (&a == &b) return false;
     if ((layerMatrix_[static_cast<std::size_t>(sa.layer)] & (1u << sb.layer)) == 0) return false;
-    if (!ignoredPairs_.empty() &&
-        ignoredPairs_.contains({std::min(a.InstanceId(), b.InstanceId()), std::max(a.InstanceId(), b.InstanceId())})) {
+    if (!ignoredPairs_.empty() && ignoredPairs_.contains({std::min(a.InstanceId(), b.InstanceId()),
+                                                          std::max(a.InstanceId(), b.InstanceId())})) {
         return false;
     }
     if (sa.body && sa.body == sb.body) return false;
@@ -373,8 +410,10 @@ bool PhysicsWorld::ProxiesCollide(const btCollisionObject& a, const btCollisionO
 }
 
 bool PhysicsWorld::ChildShapesCollide(const void* shapeA, const void* shapeB) {
-    const auto* a = static_cast<const Collider*>(static_cast<const btCollisionShape*>(shapeA)->getUserPointer());
-    const auto* b = static_cast<const Collider*>(static_cast<const btCollisionShape*>(shapeB)->getUserPointer());
+    const auto* a =
+        static_cast<const Collider*>(static_cast<const btCollisionShape*>(shapeA)->getUserPointer());
+    const auto* b =
+        static_cast<const Collider*>(static_cast<const btCollisionShape*>(shapeB)->getUserPointer());
     if (!a || !b || !a->state_ || !b->state_ || !a->state_->world) return true;
     return a->state_->world->ShouldCollide(*a, *b);
 }
@@ -525,14 +564,16 @@ void PhysicsWorld::RebuildBody(Rigidbody* rigidbody) {
     if (dynamic && shape == state.empty.get()) inertia = btVector3(1, 1, 1) * (rigidbody->mass_ * 0.1f);
     body.setMassProps(dynamic ? rigidbody->mass_ : 0.0f, inertia);
     body.updateInertiaTensor();
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     if (!dynamic) {
         ApplyActivation(body, DISABLE_DEACTIVATION);
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
-    } else if (body.getActivationState() == DISABLE_DEACTIVATION || body.getActivationState() == ISLAND_SLEEPING) {
+    } else if (body.getActivationState() == DISABLE_DEACTIVATION ||
+               body.getActivationState() == ISLAND_SLEEPING) {
         ApplyActivation(body, ACTIVE_TAG);
     }
     if (!state.colliders.empty()) {
@@ -592,7 +633,8 @@ void PhysicsWorld::SyncColliderFromTransform(Collider* collider) {
         // A child collider that moved against its body.
         const Transform* bodyTransform = state.body->GetTransform();
         const Quat inverse = glm::inverse(bodyTransform->Rotation());
-        const Vec3 localPosition = inverse * (t->TransformPoint(collider->LocalCenter()) - bodyTransform->Position());
+        const Vec3 localPosition =
+            inverse * (t->TransformPoint(collider->LocalCenter()) - bodyTransform->Position());
         const Quat localRotation = inverse * t->Rotation();
         if (glm::length(localPosition - state.bodyLocalPosition) > 1e-5f ||
             std::abs(glm::dot(localRotation, state.bodyLocalRotation)) < 1.0f - 1e-6f) {
@@ -690,7 +732,8 @@ void PhysicsWorld::BuildJoint(HingeJoint* joint) {
         const btVector3 worldAxis = bodyA.getWorldTransform().getBasis() * ToBt(axisA);
         const btVector3 pivotB = inverseB * worldPivot;
         const btVector3 axisB = inverseB.getBasis() * worldAxis;
-        state.constraint = std::make_unique<btHingeConstraint>(bodyA, bodyB, ToBt(pivotA), pivotB, ToBt(axisA), axisB);
+        state.constraint =
+            std::make_unique<btHingeConstraint>(bodyA, bodyB, ToBt(pivotA), pivotB, ToBt(axisA), axisB);
     } else {
         state.constraint = std::make_unique<btHingeConstraint>(bodyA, ToBt(pivotA), ToBt(axisA));
     }
@@ -723,7 +766,8 @@ void PhysicsWorld::Sync(bool transforms) {
             for (Collider* collider : colliders_) {
                 ColliderState& cs = StateOf(*collider);
                 if (cs.body == body && !collider->IsTrigger() &&
-                    std::find(state.colliders.begin(), state.colliders.end(), collider) == state.colliders.end()) {
+                    std::find(state.colliders.begin(), state.colliders.end(), collider) ==
+                        state.colliders.end()) {
                     state.colliders.push_back(collider);
                 }
             }
@@ -733,7 +777,8 @@ void PhysicsWorld::Sync(bool transforms) {
             });
             RebuildBody(body);
             for (HingeJoint* joint : joints_) {
-                if (StateOf(*joint).bodyA == body || StateOf(*joint).bodyB == body) StateOf(*joint).dirty = true;
+                if (StateOf(*joint).bodyA == body || StateOf(*joint).bodyB == body)
+                    StateOf(*joint).dirty = true;
             }
         }
     }
@@ -764,9 +809,11 @@ void PhysicsWorld::Simulate(float seconds) {
         BodyState& state = StateOf(*rigidbody);
         btRigidBody& body = *state.body;
         if (!rigidbody->kinematic_ && body.isActive()) {
-            if (rigidbody->drag_ > 0.0f) body.setLinearVelocity(body.getLinearVelocity() / (1.0f + rigidbody->drag_ * seconds));
+            if (rigidbody->drag_ > 0.0f)
+                body.setLinearVelocity(body.getLinearVelocity() / (1.0f + rigidbody->drag_ * seconds));
             if (rigidbody->angularDrag_ > 0.0f) {
-                body.setAngularVelocity(body.getAngularVelocity() / (1.0f + rigidbody->angularDrag_ * seconds));
+                body.setAngularVelocity(body.getAngularVelocity() /
+                                        (1.0f + rigidbody->angularDrag_ * seconds));
             }
         }
         state.stepLinearVelocity = FromBt(body.getLinearVelocity());
@@ -786,7 +833,8 @@ void PhysicsWorld::WriteBack() {
         state.previousRotation = state.currentRotation;
         state.currentPosition = FromBt(pose.getOrigin());
         state.currentRotation = glm::normalize(FromBt(pose.getRotation()));
-        if (state.currentPosition == state.writtenPosition && state.currentRotation == state.writtenRotation) continue;
+        if (state.currentPosition == state.writtenPosition && state.currentRotation == state.writtenRotation)
+            continue;
         Transform* t = rigidbody->GetTransform();
         t->SetPositionAndRotation(state.currentPosition, state.currentRotation);
         // What the transform reports, so that only code's moves read as moves.
@@ -798,7 +846,8 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::ApplyInterpolation() {
     const Time& time = runtime_.GetTime();
     const float step = time.FixedDeltaTime();
-    const float alpha = std::clamp(static_cast<float>((time.TimeSinceStart() - time.FixedTime()) / step), 0.0f, 1.0f);
+    const float alpha =
+        std::clamp(static_cast<float>((time.TimeSinceStart() - time.FixedTime()) / step), 0.0f, 1.0f);
     for (Rigidbody* rigidbody : bodies_) {
         if (rigidbody->interpolation_ == RigidbodyInterpolation::None) continue;
         BodyState& state = StateOf(*rigidbody);
@@ -831,55 +880,53 @@ void PhysicsWorld::ApplyInterpolation() {
 
 namespace {
 
-struct RawContact {
-    Vec3 point;
-    Vec3 normal;  // from b towards a
-    float separation;
-    float impulse;
-};
-
-struct CurrentPair {
-    Collider* a = nullptr;
-    Collider* b = nullptr;
-    bool trigger = false;
-    std::vector<RawContact> contacts;
-};
-
-enum class Phase { Enter, Stay, Exit };
-
-struct PendingCall {
-    Phase phase;
-    bool trigger;
-    Ref<Collider> a;
-    Ref<Collider> b;
-    std::vector<RawContact> contacts;
-};
-
-// The objects that hear of a collider's contacts: its own and its body's, once each.
-std::vector<Ref<Component>> HandlersFor(Collider& collider) {
-    std::vector<Ref<Component>> handlers;
+// The components that hear of a collider's contacts: on its own object and its body's, once each.
+const std::vector<Ref<Component>>& HandlersFor(Collider& collider) {
+    ColliderState& state = StateOf(collider);
     GameObject* own = collider.GetGameObject();
     Rigidbody* body = collider.AttachedRigidbody();
     GameObject* bodyObject = body ? body->GetGameObject() : nullptr;
-    for (GameObject* target : {own, bodyObject == own ? nullptr : bodyObject}) {
+    if (bodyObject == own) bodyObject = nullptr;
+    // Cheap to compare, dear to pick (a cross cast per component): pick only when they change.
+    std::size_t index = 0;
+    bool same = true;
+    for (GameObject* target : {own, bodyObject}) {
         if (!target) continue;
         for (const auto& component : target->Components()) {
-            if (dynamic_cast<ICollisionHandler*>(component.get())) handlers.emplace_back(component.get());
+            if (index >= state.seenComponents.size() ||
+                state.seenComponents[index] != component->InstanceId()) {
+                same = false;
+            }
+            ++index;
         }
     }
-    return handlers;
+    if (same && index == state.seenComponents.size()) return state.handlers;
+    state.seenComponents.clear();
+    state.handlers.clear();
+    for (GameObject* target : {own, bodyObject}) {
+        if (!target) continue;
+        for (const auto& component : target->Components()) {
+            state.seenComponents.push_back(component->InstanceId());
+            if (dynamic_cast<ICollisionHandler*>(component.get()))
+                state.handlers.emplace_back(component.get());
+        }
+    }
+    return state.handlers;
 }
 
-void Deliver(Phase phase, bool trigger, Collider& self, Collider& other, const std::vector<RawContact>& contacts,
+void Deliver(Phase phase, bool trigger, Collider& self, Collider& other, std::span<const RawContact> contacts,
              bool selfIsA) {
-    const auto handlers = HandlersFor(self);
+    // A copy: handlers may add or remove components while they run.
+    const std::vector<Ref<Component>> handlers = HandlersFor(self);
     if (handlers.empty()) return;
     Collision collision;
     if (!trigger) {
         collision.collider = &other;
         collision.rigidbody = other.AttachedRigidbody();
-        const BodyState* selfBody = self.AttachedRigidbody() ? PhysicsAccess::State(*self.AttachedRigidbody()) : nullptr;
-        const BodyState* otherBody = collision.rigidbody ? PhysicsAccess::State(*collision.rigidbody) : nullptr;
+        const BodyState* selfBody =
+            self.AttachedRigidbody() ? PhysicsAccess::State(*self.AttachedRigidbody()) : nullptr;
+        const BodyState* otherBody =
+            collision.rigidbody ? PhysicsAccess::State(*collision.rigidbody) : nullptr;
         Vec3 sumPoint(0.0f);
         for (const RawContact& raw : contacts) {
             const Vec3 normal = selfIsA ? raw.normal : -raw.normal;
@@ -887,7 +934,8 @@ void Deliver(Phase phase, bool trigger, Collider& self, Collider& other, const s
             collision.impulse += normal * raw.impulse;
             sumPoint += raw.point;
         }
-        const Vec3 at = contacts.empty() ? self.GetTransform()->Position() : sumPoint / float(contacts.size());
+        const Vec3 at =
+            contacts.empty() ? self.GetTransform()->Position() : sumPoint / float(contacts.size());
         collision.relativeVelocity = VelocityAt(otherBody, at) - VelocityAt(selfBody, at);
     }
     const Ref<Collider> selfRef(&self);
@@ -897,21 +945,34 @@ void Deliver(Phase phase, bool trigger, Collider& self, Collider& other, const s
         if (!selfRef || !otherRef) return;
         Component* component = ref.Get();
         if (!component || component->IsPendingDestroy()) continue;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && !behaviour->IsActiveAndEnabled()) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component);
+            behaviour && !behaviour->IsActiveAndEnabled()) {
             continue;
         }
         auto* handler = dynamic_cast<ICollisionHandler*>(component);
         if (trigger) {
             switch (phase) {
-                case Phase::Enter: handler->OnTriggerEnter(other); break;
-                case Phase::Stay: handler->OnTriggerStay(other); break;
-                case Phase::Exit: handler->OnTriggerExit(other); break;
+                case Phase::Enter:
+                    handler->OnTriggerEnter(other);
+                    break;
+                case Phase::Stay:
+                    handler->OnTriggerStay(other);
+                    break;
+                case Phase::Exit:
+                    handler->OnTriggerExit(other);
+                    break;
             }
         } else {
             switch (phase) {
-                case Phase::Enter: handler->OnCollisionEnter(collision); break;
-                case Phase::Stay: handler->OnCollisionStay(collision); break;
-                case Phase::Exit: handler->OnCollisionExit(collision); break;
+                case Phase::Enter:
+                    handler->OnCollisionEnter(collision);
+                    break;
+                case Phase::Stay:
+                    handler->OnCollisionStay(collision);
+                    break;
+                case Phase::Exit:
+                    handler->OnCollisionExit(collision);
+                    break;
             }
         }
     }
@@ -920,7 +981,16 @@ void Deliver(Phase phase, bool trigger, Collider& self, Collider& other, const s
 }  // namespace
 
 void PhysicsWorld::DispatchContacts() {
-    std::map<PairKey, CurrentPair> current;
+    // Taken out for the duration: a handler may step the world again.
+    std::vector<Touch> touches = std::move(bt_->touches);
+    std::vector<RawContact> contacts = std::move(bt_->contacts);
+    std::vector<PendingCall> calls = std::move(bt_->calls);
+    std::vector<PairState> current = std::move(bt_->nextPairs);
+    touches.clear();
+    contacts.clear();
+    calls.clear();
+    current.clear();
+
     btCollisionDispatcher& dispatcher = bt_->dispatcher;
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
@@ -929,6 +999,47 @@ void PhysicsWorld::DispatchContacts() {
         if (count == 0) continue;
         const ProxyOwner* owner0 = OwnerOf(manifold->getBody0());
         const ProxyOwner* owner1 = OwnerOf(manifold->getBody1());
+        const auto isCompound = [](const ProxyOwner* owner) {
+            return owner && owner->body && StateOf(*owner->body).compound != nullptr;
+        };
+        if (!isCompound(owner0) && !isCompound(owner1)) {
+            // One collider on each side: the pair is known before the points.
+            Collider* c0 = ResolveCollider(owner0, -1, false);
+            Collider* c1 = ResolveCollider(owner1, -1, false);
+            if (!c0 || !c1 || !ShouldCollide(*c0, *c1)) continue;
+            const bool trigger = c0->IsTrigger() || c1->IsTrigger();
+            const bool swap = StateOf(*c0).serial > StateOf(*c1).serial;
+            Collider* a = swap ? c1 : c0;
+            Collider* b = swap ? c0 : c1;
+            if (trigger) {
+                bool inside = false;
+                for (int i = 0; i < count && !inside; ++i)
+                    inside = manifold->getContactPoint(i).getDistance() <= 0.0f;
+                if (inside)
+                    touches.push_back({StateOf(*a).serial, StateOf(*b).serial, a, b, true, false, {}});
+                continue;
+            }
+            // Points are only worth their cost when someone hears of them.
+            if (HandlersFor(*a).empty() && HandlersFor(*b).empty()) {
+                touches.push_back({StateOf(*a).serial, StateOf(*b).serial, a, b, false, false, {}});
+                continue;
+            }
+            for (int i = 0; i < count; ++i) {
+                const btManifoldPoint& point = manifold->getContactPoint(i);
+                const Vec3 normal = FromBt(point.m_normalWorldOnB);
+                const Vec3 at =
+                    (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
+                touches.push_back(
+                    {StateOf(*a).serial,
+                     StateOf(*b).serial,
+                     a,
+                     b,
+                     false,
+                     true,
+                     {at, swap ? -normal : normal, point.getDistance(), point.getAppliedImpulse()}});
+            }
+            continue;
+        }
         for (int i = 0; i < count; ++i) {
             const btManifoldPoint& point = manifold->getContactPoint(i);
             Collider* c0 = ResolveCollider(owner0, point.m_index0, point.m_partId0 == -1);
@@ -937,57 +1048,83 @@ void PhysicsWorld::DispatchContacts() {
             const bool trigger = c0->IsTrigger() || c1->IsTrigger();
             if (trigger && point.getDistance() > 0.0f) continue;
             const bool swap = StateOf(*c0).serial > StateOf(*c1).serial;
-            const PairKey key = swap ? PairKey{StateOf(*c1).serial, StateOf(*c0).serial}
-                                     : PairKey{StateOf(*c0).serial, StateOf(*c1).serial};
-            CurrentPair& pair = current[key];
-            pair.a = swap ? c1 : c0;
-            pair.b = swap ? c0 : c1;
-            pair.trigger = trigger;
-            if (!trigger) {
-                const Vec3 normal = FromBt(point.m_normalWorldOnB);
-                const Vec3 at = (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
-                pair.contacts.push_back({at, swap ? -normal : normal, point.getDistance(), point.getAppliedImpulse()});
-            }
+            Collider* a = swap ? c1 : c0;
+            Collider* b = swap ? c0 : c1;
+            const Vec3 normal = FromBt(point.m_normalWorldOnB);
+            const Vec3 at =
+                (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
+            touches.push_back(
+                {StateOf(*a).serial,
+                 StateOf(*b).serial,
+                 a,
+                 b,
+                 trigger,
+                 !trigger,
+                 {at, swap ? -normal : normal, point.getDistance(), point.getAppliedImpulse()}});
         }
     }
+    // By pair; a pair's points keep the order Bullet gave them.
+    std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+        return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+    });
 
-    std::vector<PendingCall> calls;
-    auto next = current.begin();
-    for (auto previous = pairs_.begin(); previous != pairs_.end() || next != current.end();) {
-        if (next == current.end() || (previous != pairs_.end() && previous->first < next->first)) {
-            PairState& gone = previous->second;
-            if (gone.a && gone.b) calls.push_back({Phase::Exit, gone.trigger, gone.a, gone.b, {}});
-            ++previous;
-        } else if (previous == pairs_.end() || next->first < previous->first) {
-            calls.push_back({Phase::Enter, next->second.trigger, next->second.a, next->second.b, next->second.contacts});
-            ++next;
-        } else {
-            if (previous->second.trigger != next->second.trigger) {
+    std::size_t previous = 0;
+    const auto queue = [&](Phase phase, bool trigger, const Ref<Collider>& a, const Ref<Collider>& b,
+                           std::size_t first, std::size_t count) {
+        calls.push_back({phase, trigger, a, b, first, count});
+    };
+    for (std::size_t t = 0; t < touches.size();) {
+        const PairKey key{touches[t].keyA, touches[t].keyB};
+        const std::size_t first = contacts.size();
+        const bool trigger = touches[t].trigger;
+        Collider* a = touches[t].a;
+        Collider* b = touches[t].b;
+        for (; t < touches.size() && touches[t].keyA == key.a && touches[t].keyB == key.b; ++t) {
+            if (touches[t].hasContact) contacts.push_back(touches[t].contact);
+        }
+        const std::size_t count = contacts.size() - first;
+        // Pairs that ended before this one.
+        for (; previous < pairs_.size() && pairs_[previous].key < key; ++previous) {
+            const PairState& gone = pairs_[previous];
+            if (gone.a && gone.b) queue(Phase::Exit, gone.trigger, gone.a, gone.b, 0, 0);
+        }
+        current.push_back({key, a, b, trigger});
+        const Ref<Collider>& refA = current.back().a;
+        const Ref<Collider>& refB = current.back().b;
+        if (previous < pairs_.size() && pairs_[previous].key == key) {
+            const PairState& was = pairs_[previous++];
+            if (was.trigger != trigger) {
                 // A trigger turned solid, or back: the old kind of contact ends, the new begins.
-                if (previous->second.a && previous->second.b) {
-                    calls.push_back({Phase::Exit, previous->second.trigger, previous->second.a, previous->second.b, {}});
-                }
-                calls.push_back({Phase::Enter, next->second.trigger, next->second.a, next->second.b, next->second.contacts});
+                if (was.a && was.b) queue(Phase::Exit, was.trigger, was.a, was.b, 0, 0);
+                queue(Phase::Enter, trigger, refA, refB, first, count);
             } else {
-                calls.push_back({Phase::Stay, next->second.trigger, next->second.a, next->second.b, next->second.contacts});
+                queue(Phase::Stay, trigger, refA, refB, first, count);
             }
-            ++previous;
-            ++next;
+        } else {
+            queue(Phase::Enter, trigger, refA, refB, first, count);
         }
     }
-    pairs_.clear();
-    for (const auto& [key, pair] : current) pairs_.emplace(key, PairState{pair.a, pair.b, pair.trigger});
+    for (; previous < pairs_.size(); ++previous) {
+        const PairState& gone = pairs_[previous];
+        if (gone.a && gone.b) queue(Phase::Exit, gone.trigger, gone.a, gone.b, 0, 0);
+    }
+    std::swap(pairs_, current);
 
-    for (PendingCall& call : calls) {
+    for (const PendingCall& call : calls) {
+        const std::span<const RawContact> points(contacts.data() + call.firstContact, call.contactCount);
         Collider* a = call.a.Get();
         Collider* b = call.b.Get();
         if (!a || !b) continue;
-        Deliver(call.phase, call.trigger, *a, *b, call.contacts, true);
+        Deliver(call.phase, call.trigger, *a, *b, points, true);
         a = call.a.Get();
         b = call.b.Get();
         if (!a || !b) continue;
-        Deliver(call.phase, call.trigger, *b, *a, call.contacts, false);
+        Deliver(call.phase, call.trigger, *b, *a, points, false);
     }
+    bt_->touches = std::move(touches);
+    bt_->contacts = std::move(contacts);
+    bt_->calls = std::move(calls);
+    bt_->nextPairs = std::move(current);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1001,7 +1138,8 @@ float PhysicsWorld::QueryLength(const Vec3& origin, float maxDistance) const {
     if (bt_->world.getNumCollisionObjects() == 0) return 0.0f;
     float farthest = 0.0f;
     for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 p((corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(), (corner & 4) ? high.z() : low.z());
+        const Vec3 p((corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(),
+                     (corner & 4) ? high.z() : low.z());
         farthest = std::max(farthest, glm::length(p - origin));
     }
     return farthest + 1.0f;
@@ -1014,7 +1152,8 @@ bool ProxyAccepted(const btBroadphaseProxy* proxy, const std::function<bool(cons
     return AnyColliderOf(OwnerOf(object), [&](const Collider& c) { return accepts(c); });
 }
 
-Collider* HitCollider(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info, int* triangle) {
+Collider* HitCollider(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info,
+                      int* triangle) {
     const ProxyOwner* owner = OwnerOf(object);
     const bool fromCompound = info && info->m_shapePart == -1;
     const int index = info ? info->m_triangleIndex : -1;
@@ -1024,7 +1163,8 @@ Collider* HitCollider(const btCollisionObject* object, const btCollisionWorld::L
 }
 
 struct RayBridge final : btCollisionWorld::RayResultCallback {
-    RayBridge(HitCollector& sink, const std::function<bool(const Collider&)>& test, const Ray& r, float length)
+    RayBridge(HitCollector& sink, const std::function<bool(const Collider&)>& test, const Ray& r,
+              float length)
         : collector(sink), accepts(test), ray(r), castLength(length) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return !collector.Done() && ProxyAccepted(proxy, accepts);
@@ -1036,9 +1176,10 @@ struct RayBridge final : btCollisionWorld::RayResultCallback {
         RaycastHit hit;
         hit.distance = result.m_hitFraction * castLength;
         hit.point = ray.GetPoint(hit.distance);
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         hit.normal = glm::normalize(FromBt(normal));
         hit.collider = collider;
         hit.triangleIndex = triangle;
@@ -1054,7 +1195,8 @@ struct RayBridge final : btCollisionWorld::RayResultCallback {
 };
 
 struct SweepBridge final : btCollisionWorld::ConvexResultCallback {
-    SweepBridge(HitCollector& sink, const std::function<bool(const Collider&)>& test, const Ray& r, float length)
+    SweepBridge(HitCollector& sink, const std::function<bool(const Collider&)>& test, const Ray& r,
+                float length)
         : collector(sink), accepts(test), ray(r), castLength(length) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return !collector.Done() && ProxyAccepted(proxy, accepts);
@@ -1068,9 +1210,10 @@ struct SweepBridge final : btCollisionWorld::ConvexResultCallback {
         RaycastHit hit;
         hit.distance = result.m_hitFraction * castLength;
         hit.point = FromBt(result.m_hitPointLocal);
-        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                          result.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         hit.normal = glm::normalize(FromBt(normal));
         hit.collider = collider;
         hit.triangleIndex = triangle;
@@ -1085,21 +1228,25 @@ struct SweepBridge final : btCollisionWorld::ConvexResultCallback {
 };
 
 struct OverlapBridge final : btCollisionWorld::ContactResultCallback {
-    OverlapBridge(const btCollisionObject* self, const std::function<bool(const Collider&)>& test, const Vec3& c)
+    OverlapBridge(const btCollisionObject* self, const std::function<bool(const Collider&)>& test,
+                  const Vec3& c)
         : query(self), accepts(test), center(c) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyAccepted(proxy, accepts); }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int part0, int index0,
-                             const btCollisionObjectWrapper* wrap1, int part1, int index1) override {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int part0,
+                             int index0, const btCollisionObjectWrapper* wrap1, int part1,
+                             int index1) override {
         if (point.getDistance() > 1e-4f) return 0;
         const bool queryIsFirst = wrap0->getCollisionObject() == query;
-        const btCollisionObject* other = queryIsFirst ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
+        const btCollisionObject* other =
+            queryIsFirst ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
         const int part = queryIsFirst ? part1 : part0;
         const int index = queryIsFirst ? index1 : index0;
         Collider* collider = ResolveCollider(OwnerOf(other), index, part == -1);
         if (!collider || !accepts(*collider)) return 0;
         const Vec3 onOther = FromBt(queryIsFirst ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
         const float distance = glm::length(onOther - center);
-        auto it = std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == collider; });
+        auto it =
+            std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == collider; });
         if (it == found.end()) {
             found.emplace_back(collider, distance);
         } else {
@@ -1115,25 +1262,31 @@ struct OverlapBridge final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-void PhysicsWorld::Raycast(const Ray& ray, float maxDistance, HitCollector& collector, const QueryFilter& filter) {
-    if (!IsFinite(ray.origin) || !IsFinite(ray.direction) || ray.direction == Vec3(0.0f) || std::isnan(maxDistance)) {
+void PhysicsWorld::Raycast(const Ray& ray, float maxDistance, HitCollector& collector,
+                           const QueryFilter& filter) {
+    if (!IsFinite(ray.origin) || !IsFinite(ray.direction) || ray.direction == Vec3(0.0f) ||
+        std::isnan(maxDistance)) {
         return;
     }
     QuerySync();
     const float length = QueryLength(ray.origin, maxDistance);
     if (length <= 0.0f) return;
-    const std::function<bool(const Collider&)> accepts = [&](const Collider& c) { return QueryAccepts(c, filter); };
+    const std::function<bool(const Collider&)> accepts = [&](const Collider& c) {
+        return QueryAccepts(c, filter);
+    };
     RayBridge bridge(collector, accepts, ray, length);
     bt_->world.rayTest(ToBt(ray.origin), ToBt(ray.GetPoint(length)), bridge);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, const QueryFilter& filter) {
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
+                                                const QueryFilter& filter) {
     ClosestHitCollector closest;
     Raycast(ray, maxDistance, closest, filter);
     return closest.Hit();
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, const QueryFilter& filter) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance,
+                                                 const QueryFilter& filter) {
     AllHitsCollector all;
     Raycast(ray, maxDistance, all, filter);
     return all.TakeSorted();
@@ -1141,15 +1294,16 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 
 void PhysicsWorld::SphereCast(const Ray& ray, float radius, float maxDistance, HitCollector& collector,
                               const QueryFilter& filter) {
-    if (!IsFinite(ray.origin) || !IsFinite(ray.direction) || ray.direction == Vec3(0.0f) || !(radius > 0.0f) ||
-        !std::isfinite(radius) ||
-        std::isnan(maxDistance)) {
+    if (!IsFinite(ray.origin) || !IsFinite(ray.direction) || ray.direction == Vec3(0.0f) ||
+        !(radius > 0.0f) || !std::isfinite(radius) || std::isnan(maxDistance)) {
         return;
     }
     QuerySync();
     const float length = QueryLength(ray.origin, maxDistance);
     if (length <= 0.0f) return;
-    const std::function<bool(const Collider&)> accepts = [&](const Collider& c) { return QueryAccepts(c, filter); };
+    const std::function<bool(const Collider&)> accepts = [&](const Collider& c) {
+        return QueryAccepts(c, filter);
+    };
     SweepBridge bridge(collector, accepts, ray, length);
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(ray.origin));
@@ -1164,14 +1318,16 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Ray& ray, float radius,
     return closest.Hit();
 }
 
-int PhysicsWorld::Overlap(void* shapePointer, const Vec3& center, const Quat& rotation, std::span<Collider*> results,
-                          const QueryFilter& filter) {
+int PhysicsWorld::Overlap(void* shapePointer, const Vec3& center, const Quat& rotation,
+                          std::span<Collider*> results, const QueryFilter& filter) {
     QuerySync();
     auto* shape = static_cast<btCollisionShape*>(shapePointer);
     btCollisionObject probe;
     probe.setCollisionShape(shape);
     probe.setWorldTransform(ToBt(center, rotation));
-    const std::function<bool(const Collider&)> accepts = [&](const Collider& c) { return QueryAccepts(c, filter); };
+    const std::function<bool(const Collider&)> accepts = [&](const Collider& c) {
+        return QueryAccepts(c, filter);
+    };
     OverlapBridge bridge(&probe, accepts, center);
     bt_->world.contactTest(&probe, bridge);
     // Nearest first; equal distances keep the order the colliders joined the world.

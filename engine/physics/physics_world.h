@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -15,8 +14,8 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/physics/physics_query.h"
 #include "engine/math/ray.h"
+#include "engine/physics/physics_query.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/object.h"
 
@@ -67,8 +66,10 @@ public:
 
     // Casts a ray up to `maxDistance` (infinity for no limit); hits go to the collector.
     void Raycast(const Ray& ray, float maxDistance, HitCollector& collector, const QueryFilter& filter = {});
-    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity, const QueryFilter& filter = {});
-    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity, const QueryFilter& filter = {});
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity,
+                                      const QueryFilter& filter = {});
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                       const QueryFilter& filter = {});
     // Sweeps a sphere along the ray. Colliders the sphere already overlaps at the start are not hit.
     void SphereCast(const Ray& ray, float radius, float maxDistance, HitCollector& collector,
                     const QueryFilter& filter = {});
@@ -76,9 +77,10 @@ public:
                                          const QueryFilter& filter = {});
     // Colliders overlapping the volume, nearest first (by the distance from the centre to each
     // collider's surface), at most `results.size()` of them; returns how many were written.
-    int OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, const QueryFilter& filter = {});
-    int OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation, std::span<Collider*> results,
-                   const QueryFilter& filter = {});
+    int OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results,
+                      const QueryFilter& filter = {});
+    int OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
+                   std::span<Collider*> results, const QueryFilter& filter = {});
     bool CheckSphere(const Vec3& center, float radius, const QueryFilter& filter = {});
 
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -91,12 +93,14 @@ private:
     friend class Collider;
     friend class Rigidbody;
     friend class HingeJoint;
+    friend struct WorldInternals;
     struct PairKey {
         std::uint64_t a;
         std::uint64_t b;
         auto operator<=>(const PairKey&) const = default;
     };
     struct PairState {
+        PairKey key;
         Ref<Collider> a;  // the one with the lower serial
         Ref<Collider> b;
         bool trigger = false;
@@ -159,7 +163,7 @@ private:
     bool filterDirty_ = false;
     // Something changed that a query must see before it runs.
     bool pendingChanges_ = false;
-    std::map<PairKey, PairState> pairs_;
+    std::vector<PairState> pairs_;  // touching after the last step, by key
 };
 
 }  // namespace engine

@@ -121,12 +121,21 @@ void Rigidbody::ApplyForce(const Vec3& force, const Vec3* worldPoint, ForceMode 
     if (!state_ || !state_->registered || kinematic_) return;
     btRigidBody& body = *state_->body;
     const btVector3 f = ToBt(force);
-    const btVector3 offset = worldPoint ? ToBt(*worldPoint) - body.getWorldTransform().getOrigin() : btVector3(0, 0, 0);
+    const btVector3 offset =
+        worldPoint ? ToBt(*worldPoint) - body.getWorldTransform().getOrigin() : btVector3(0, 0, 0);
     switch (mode) {
-        case ForceMode::Force: body.applyForce(f, offset); break;
-        case ForceMode::Acceleration: body.applyForce(f * mass_, offset); break;
-        case ForceMode::Impulse: body.applyImpulse(f, offset); break;
-        case ForceMode::VelocityChange: body.applyImpulse(f * mass_, offset); break;
+        case ForceMode::Force:
+            body.applyForce(f, offset);
+            break;
+        case ForceMode::Acceleration:
+            body.applyForce(f * mass_, offset);
+            break;
+        case ForceMode::Impulse:
+            body.applyImpulse(f, offset);
+            break;
+        case ForceMode::VelocityChange:
+            body.applyImpulse(f * mass_, offset);
+            break;
     }
     body.activate(true);
 }
@@ -146,8 +155,12 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     btRigidBody& body = *state_->body;
     const btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: body.applyTorque(t); break;
-        case ForceMode::Impulse: body.applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            body.applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            body.applyTorqueImpulse(t);
+            break;
         case ForceMode::Acceleration:
         case ForceMode::VelocityChange: {
             // Mass ignored: scale by the inertia so that the result is the same for every body.
@@ -169,7 +182,8 @@ Vec3 Rigidbody::Position() const {
 }
 
 Quat Rigidbody::Rotation() const {
-    if (state_ && state_->registered) return glm::normalize(FromBt(state_->body->getWorldTransform().getRotation()));
+    if (state_ && state_->registered)
+        return glm::normalize(FromBt(state_->body->getWorldTransform().getRotation()));
     return GetTransform()->Rotation();
 }
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/render_system.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
 
@@ -74,10 +75,19 @@ void Camera::SetRect(const Vec4& rect) {
     rect_ = {x0, y0, x1 - x0, y1 - y0};
 }
 
+void Camera::Render() { RenderSystem::Of(GetRuntime()).RenderCamera(*this); }
+
 Vec4 Camera::PixelRect() const {
-    const Screen& screen = Screen::Of(GetRuntime());
-    const auto w = static_cast<float>(screen.Width());
-    const auto h = static_cast<float>(screen.Height());
+    float w = 0.0f;
+    float h = 0.0f;
+    if (targetTexture_) {
+        w = static_cast<float>(targetTexture_->Width());
+        h = static_cast<float>(targetTexture_->Height());
+    } else {
+        const Screen& screen = Screen::Of(GetRuntime());
+        w = static_cast<float>(screen.Width());
+        h = static_cast<float>(screen.Height());
+    }
     return {rect_.x * w, rect_.y * h, rect_.z * w, rect_.w * h};
 }
 
@@ -136,9 +146,13 @@ Vec3 Camera::ViewportToScreenPoint(const Vec3& viewport) const {
     return {pixels.x + viewport.x * pixels.z, pixels.y + viewport.y * pixels.w, viewport.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ViewportPointToRay(const Vec3& viewport) const {
     const Vec3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, near_});
@@ -146,6 +160,8 @@ Ray Camera::ViewportPointToRay(const Vec3& viewport) const {
     return Ray(onNear, onNear - GetTransform()->Position());
 }
 
-Ray Camera::ScreenPointToRay(const Vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(const Vec3& screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 }  // namespace engine

@@ -5,16 +5,22 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/math/math.h"
 #include "engine/math/ray.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {
 
+class RenderTexture;
 class Runtime;
+
+// What a camera does to its target before it draws.
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera final : public Behaviour {
 public:
@@ -47,10 +53,21 @@ public:
     // Cameras draw in ascending depth: a higher one draws on top.
     float Depth() const { return depth_; }
     void SetDepth(float depth) { depth_ = depth; }
+    CameraClearFlags ClearFlags() const { return clearFlags_; }
+    void SetClearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
+    // The colour it clears to (also behind the sky when there is no sky material).
+    const Color& BackgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(const Color& colour) { backgroundColor_ = colour; }
+    // Where it draws: a render texture, or the screen when null. Sizes and aspect follow the target.
+    const std::shared_ptr<RenderTexture>& TargetTexture() const { return targetTexture_; }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { targetTexture_ = std::move(texture); }
+    // Draws what it sees into its target now, enabled or not (through the runtime's render system).
+    void Render();
+
     // The part of the screen it draws to, in viewport units: x, y, width, height.
     Vec4 Rect() const { return rect_; }
     void SetRect(const Vec4& rect);
-    // Rect() in pixels of the runtime's screen.
+    // Rect() in pixels of its target (the runtime's screen, or its render texture).
     Vec4 PixelRect() const;
     float PixelWidth() const { return PixelRect().z; }
     float PixelHeight() const { return PixelRect().w; }
@@ -88,6 +105,9 @@ private:
     std::uint32_t cullingMask_ = 0xFFFFFFFFu;
     float depth_ = 0.0f;
     Vec4 rect_{0.0f, 0.0f, 1.0f, 1.0f};
+    CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
+    Color backgroundColor_{0.192f, 0.302f, 0.475f, 0.0f};
+    std::shared_ptr<RenderTexture> targetTexture_;
 };
 
 }  // namespace engine

@@ -1,8 +1,9 @@
+#include "engine/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
 

@@ -1,13 +1,24 @@
-// A light source: its intensity, range, colour, and whether it shines (the behaviour's enabled state).
+// A light source: directional (along its forward, from infinitely far) or point (from its position,
+// fading to nothing at its range); its intensity, colour, the layers it lights, and whether it
+// shines (the behaviour's enabled state).
 #pragma once
+
+#include <cstdint>
 
 #include "engine/math/color.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {
 
+enum class LightType { Directional, Point };
+
 class Light final : public Behaviour {
 public:
+    LightType Type() const { return type_; }
+    void SetType(LightType type) { type_ = type; }
+    // Only objects on these layers are lit by it.
+    std::uint32_t CullingMask() const { return cullingMask_; }
+    void SetCullingMask(std::uint32_t mask) { cullingMask_ = mask; }
     float Intensity() const { return intensity_; }
     // Never below 0.
     void SetIntensity(float intensity);
@@ -20,6 +31,8 @@ public:
     bool IsOn() const { return IsActiveAndEnabled(); }
 
 private:
+    LightType type_ = LightType::Point;
+    std::uint32_t cullingMask_ = 0xFFFFFFFFu;
     float intensity_ = 1.0f;
     float range_ = 10.0f;
     Color color_{1.0f, 1.0f, 1.0f, 1.0f};

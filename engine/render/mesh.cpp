@@ -6,6 +6,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/render/skinning_kernel.h"
+
 namespace engine {
 
 void Mesh::CheckStream(std::size_t size, const char* what) const {
@@ -16,6 +18,7 @@ void Mesh::CheckStream(std::size_t size, const char* what) const {
 }
 
 void Mesh::SetVertices(std::vector<Vec3> vertices) {
+    ++version_;
     const bool countChanged = vertices.size() != vertices_.size();
     vertices_ = std::move(vertices);
     if (!countChanged) return;
@@ -33,6 +36,7 @@ void Mesh::SetVertices(std::vector<Vec3> vertices) {
 }
 
 void Mesh::SetNormals(std::vector<Vec3> normals) {
+    ++version_;
     CheckStream(normals.size(), "normals");
     normals_ = std::move(normals);
 }
@@ -43,6 +47,7 @@ void Mesh::SetTangents(std::vector<Vec4> tangents) {
 }
 
 void Mesh::SetColors(std::vector<Color> colors) {
+    ++version_;
     CheckStream(colors.size(), "colours");
     colors_ = std::move(colors);
 }
@@ -53,6 +58,7 @@ const std::vector<Vec2>& Mesh::UV(int channel) const {
 }
 
 void Mesh::SetUVs(int channel, std::vector<Vec2> uvs) {
+    ++version_;
     if (channel < 0 || channel >= kUvChannels) throw std::out_of_range(fmt::format("UV channel {}", channel));
     CheckStream(uvs.size(), "UVs");
     uvs_[static_cast<std::size_t>(channel)] = std::move(uvs);
@@ -64,6 +70,7 @@ void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
 }
 
 void Mesh::SetIndexFormat(IndexFormat format) {
+    ++version_;
     if (format == IndexFormat::UInt16) {
         for (const auto& indices : submeshes_) {
             if (std::any_of(indices.begin(), indices.end(),
@@ -77,11 +84,13 @@ void Mesh::SetIndexFormat(IndexFormat format) {
 }
 
 void Mesh::SetSubMeshCount(int count) {
+    ++version_;
     if (count < 0) throw std::invalid_argument("negative submesh count");
     submeshes_.resize(static_cast<std::size_t>(count));
 }
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int submesh) {
+    ++version_;
     if (submesh < 0 || submesh >= SubMeshCount()) {
         throw std::out_of_range(fmt::format("Mesh '{}' has no submesh {}", Name(), submesh));
     }
@@ -164,71 +173,12 @@ float Mesh::GetBlendShapeFrameWeight(int index, int frame) const {
     return blendShapes_.at(static_cast<std::size_t>(index)).frames.at(static_cast<std::size_t>(frame)).weight;
 }
 
-namespace {
-// Adds a * first + b * second of one delta stream (either may be absent) to `target`.
-template <class Target>
-void AddDeltas(std::vector<Target>& target, const std::vector<Vec3>* first, float a,
-               const std::vector<Vec3>* second, float b) {
-    const bool hasFirst = first && !first->empty();
-    const bool hasSecond = second && !second->empty();
-    if (!hasFirst && !hasSecond) return;
-    for (std::size_t v = 0; v < target.size(); ++v) {
-        Vec3 delta(0.0f);
-        if (hasFirst) delta += a * (*first)[v];
-        if (hasSecond) delta += b * (*second)[v];
-        if constexpr (std::is_same_v<Target, Vec4>) {
-            target[v] += Vec4(delta, 0.0f);
-        } else {
-            target[v] += delta;
-        }
-    }
-}
-}  // namespace
-
 void Mesh::ApplyBlendShape(int index, float weight, std::vector<Vec3>& positions, std::vector<Vec3>* normals,
                            std::vector<Vec4>* tangents) const {
-    if (index < 0 || index >= BlendShapeCount() || !std::isfinite(weight)) return;
-    const auto& frames = blendShapes_[static_cast<std::size_t>(index)].frames;
-    if (frames.empty() || positions.size() != vertices_.size()) return;
-    if (weight == 0.0f && frames.front().weight > 0.0f) return;
-
-    // The offsets are piecewise linear in the weight through the frames, starting from none at
-    // weight 0 when the first frame lies above 0; outside the frames the nearest piece extends.
-    struct Knot {
-        float weight;
-        const BlendShapeFrame* frame;  // null: no offsets
-    };
-    std::vector<Knot> knots;
-    knots.reserve(frames.size() + 1);
-    if (frames.front().weight > 0.0f) knots.push_back({0.0f, nullptr});
-    for (const auto& frame : frames) knots.push_back({frame.weight, &frame});
-
-    const BlendShapeFrame* lower = knots.front().frame;
-    const BlendShapeFrame* upper = nullptr;
-    float a = 1.0f;
-    float b = 0.0f;
-    if (knots.size() > 1) {
-        std::size_t i = 0;
-        while (i + 2 < knots.size() && weight > knots[i + 1].weight) ++i;
-        const float t = (weight - knots[i].weight) / (knots[i + 1].weight - knots[i].weight);
-        lower = knots[i].frame;
-        upper = knots[i + 1].frame;
-        a = 1.0f - t;
-        b = t;
-    }
-    if (!lower && !upper) return;
-    auto deltas = [](const BlendShapeFrame* frame, int stream) -> const std::vector<Vec3>* {
-        if (!frame) return nullptr;
-        return stream == 0   ? &frame->deltaVertices
-               : stream == 1 ? &frame->deltaNormals
-                             : &frame->deltaTangents;
-    };
-    AddDeltas(positions, deltas(lower, 0), a, deltas(upper, 0), b);
-    if (normals && normals->size() == positions.size())
-        AddDeltas(*normals, deltas(lower, 1), a, deltas(upper, 1), b);
-    if (tangents && tangents->size() == positions.size()) {
-        AddDeltas(*tangents, deltas(lower, 2), a, deltas(upper, 2), b);
-    }
+    if (index < 0 || index >= BlendShapeCount() || positions.size() != vertices_.size()) return;
+    engine::ApplyBlendShape(blendShapes_[static_cast<std::size_t>(index)], weight, positions,
+                            normals ? std::span<Vec3>(*normals) : std::span<Vec3>(),
+                            tangents ? std::span<Vec4>(*tangents) : std::span<Vec4>());
 }
 
 void Mesh::RecalculateBounds() {
@@ -246,6 +196,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    ++version_;
     std::vector<Vec3> normals(vertices_.size(), Vec3(0.0f));
     for (const auto& indices : submeshes_) {
         for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
@@ -267,6 +218,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::Clear() {
+    ++version_;
     vertices_.clear();
     normals_.clear();
     tangents_.clear();

@@ -112,6 +112,10 @@ public:
     // Drops all vertex data, indices and blend shapes; the name stays.
     void Clear();
 
+    // Rises with every change to what a draw uses (positions, normals, colours, UVs, indices),
+    // so uploaded copies know when they are stale.
+    std::uint64_t Version() const { return version_; }
+
 private:
     void CheckStream(std::size_t size, const char* what) const;
 
@@ -126,6 +130,7 @@ private:
     std::vector<std::vector<std::uint32_t>> submeshes_{1};
     std::vector<BlendShape> blendShapes_;
     Bounds bounds_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/log/log.h"
+#include "engine/render/render_texture.h"
+
 namespace engine {
 
 Texture2D::Texture2D(int width, int height, std::string name)
@@ -48,6 +51,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, const Color& colour) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    ++version_;
     const std::size_t o = Offset(x, y);
     pixels_[o] = ToByte(colour.r);
     pixels_[o + 1] = ToByte(colour.g);
@@ -56,9 +60,35 @@ void Texture2D::SetPixel(int x, int y, const Color& colour) {
 }
 
 void Texture2D::Fill(const Color& colour) {
+    ++version_;
     const std::uint8_t bytes[4] = {ToByte(colour.r), ToByte(colour.g), ToByte(colour.b), ToByte(colour.a)};
     for (std::size_t o = 0; o < pixels_.size(); o += 4)
         std::copy(bytes, bytes + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(o));
+}
+
+bool Texture2D::ReadPixels(int x, int y, int width, int height, int destX, int destY) {
+    const std::shared_ptr<RenderTexture> source = RenderTexture::Active();
+    if (!source) {
+        Log::Error("Texture '{}': no render texture is active to read pixels from", Name());
+        return false;
+    }
+    const std::vector<std::uint8_t>& from = source->Pixels();
+    for (int row = 0; row < height; ++row) {
+        const int sy = y + row;
+        const int dy = destY + row;
+        if (sy < 0 || sy >= source->Height() || dy < 0 || dy >= height_) continue;
+        for (int column = 0; column < width; ++column) {
+            const int sx = x + column;
+            const int dx = destX + column;
+            if (sx < 0 || sx >= source->Width() || dx < 0 || dx >= width_) continue;
+            const std::size_t s = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(source->Width()) +
+                                   static_cast<std::size_t>(sx)) * 4u;
+            std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(s), 4,
+                        pixels_.begin() + static_cast<std::ptrdiff_t>(Offset(dx, dy)));
+        }
+    }
+    ++version_;
+    return true;
 }
 
 }  // namespace engine

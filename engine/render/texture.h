@@ -31,6 +31,14 @@ public:
     void SetPixel(int x, int y, const Color& colour);
     void Fill(const Color& colour);
 
+    // Copies a rectangle of the active render texture (pixels from the bottom left) to (destX,
+    // destY) here; the parts outside either image are skipped. False, with an error logged, when no
+    // render texture is active.
+    bool ReadPixels(int x, int y, int width, int height, int destX, int destY);
+    // Marks the pixels as final for drawing; the renderer uploads a texture again after it changed.
+    void Apply() { ++version_; }
+    std::uint64_t Version() const { return version_; }
+
     // Four bytes per pixel (r, g, b, a), row after row from the bottom row.
     const std::vector<std::uint8_t>& RawData() const { return pixels_; }
 
@@ -46,6 +54,7 @@ private:
     int height_;
     TextureWrapMode wrapMode_ = TextureWrapMode::Repeat;
     std::vector<std::uint8_t> pixels_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

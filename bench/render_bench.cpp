@@ -1,0 +1,69 @@
+// Frames per second of the start scene's ground and light with 16 creatures, drawn off screen at
+// 1280 x 720: drawing alone (waited for), and drawing with the frame read back as a screenshot.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/start_scene.h"
+#include "core/utility/camera_utility.h"
+#include "engine/log/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+#include "engine/runtime/runtime.h"
+
+namespace {
+
+// The built-in content, as `make bench` runs it: from the repository root.
+constexpr const char* kContentDir = "data";
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+void BM_SixteenCreatures(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    const bool readBack = state.range(0) != 0;
+    engine::Runtime runtime({.name = "bench", .contentDir = kContentDir});
+    engine::Runtime::Scope scope(runtime);
+    engine::Screen::Of(runtime).SetSize(kWidth, kHeight);
+    vexmold::RegisterStartScene(runtime.Scenes());
+    runtime.Scenes().LoadScene(vexmold::kStartSceneName);
+    engine::Camera* camera = vexmold::CameraUtility::FindMainCamera(runtime);
+    camera->GetTransform()->SetPosition({0.0f, 4.0f, -9.0f});
+    camera->GetTransform()->LookAt({0.0f, 0.3f, 1.0f});
+    const auto catalogue = vexmold::ItemCatalogue::LoadFile(std::filesystem::path(kContentDir) /
+                                                            vexmold::ItemCatalogue::kFileName);
+    // The start scene's creature and 15 more in a 4 x 4 grid.
+    for (int i = 1; i < 16; ++i) {
+        engine::GameObject* creature =
+            vexmold::BuildStandInCreature(vexmold::StartSceneLook::Creature(), catalogue);
+        creature->GetTransform()->SetPosition(
+            {static_cast<float>(i % 4) * 1.6f - 2.4f, 0.0f, static_cast<float>(i / 4) * 1.6f});
+        creature->GetTransform()->SetRotation(
+            engine::Euler(0.0f, 180.0f + 20.0f * static_cast<float>(i), 0.0f));
+    }
+    engine::RenderSystem& render = engine::RenderSystem::Of(runtime);
+    render.RenderFrame();
+    if (!render.HasContext() || render.ReadScreen().empty()) {
+        state.SkipWithError("no off-screen context");
+        return;
+    }
+    for (auto _ : state) {
+        runtime.Tick(1.0f / 60.0f);
+        render.RenderFrame();
+        if (readBack) {
+            benchmark::DoNotOptimize(render.ReadScreen());
+        } else {
+            render.Finish();
+        }
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SixteenCreatures)
+    ->ArgName("readBack")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
