@@ -3,6 +3,8 @@
 // scale factor. A world-space canvas sits in the scene like any object; pointer rays reach it
 // through its camera (the main camera when none is set). Overlay canvases draw above the scene
 // in ascending sorting order; within a canvas, later siblings draw above earlier ones.
+// An overlay root canvas is fitted to the screen when enabled and in every interface pass; one
+// switched to world space afterwards stays where the fitting put it until it is moved.
 #pragma once
 
 #include <vector>
