@@ -1,10 +1,10 @@
 #include "core/text/text_sanitizer.h"
 
-#include "core/text/information_dialog.h"
 #include "core/text/text_utility.h"
 #include "engine/text/pattern.h"
 #include "engine/text/profanity_filter.h"
 #include "engine/text/utf.h"
+#include "ui/dialogs/information_dialog.h"
 
 namespace vexmold {
 
@@ -18,7 +18,7 @@ bool TextSanitizer::TrySanitize(std::string_view text, int maxLength, bool check
     std::string cleaned = Trim(TextUtility::StripIgnored(text));
     if (cleaned.empty()) return false;
     if (maxLength < 0 || engine::Utf16Length(cleaned) > static_cast<std::size_t>(maxLength)) {
-        IInformationDialog::Show(TextUtility::Localize(kTooLongTitle),
+        InformationDialog::Inform(TextUtility::Localize(kTooLongTitle),
                                  TextUtility::Localize(kTooLongMessage, {maxLength}));
         return false;
     }
@@ -26,7 +26,7 @@ bool TextSanitizer::TrySanitize(std::string_view text, int maxLength, bool check
         const std::vector<std::string> words =
             engine::IProfanityFilter::Current().ListAll(cleaned, engine::ProfanitySources::All);
         if (!words.empty()) {
-            IInformationDialog::Show(TextUtility::Localize(kProfanityTitle),
+            InformationDialog::Inform(TextUtility::Localize(kProfanityTitle),
                                      TextUtility::Localize(kProfanityMessage, {TextUtility::JoinList(words)}));
             return false;
         }

@@ -1,5 +1,5 @@
 // The check every user-typed text passes before use (creature names, world names, chat): strip,
-// trim, length limit, profanity, with an information dialog where the user must be told why.
+// trim, length limit, profanity, with the information dialog where the user must be told why.
 #pragma once
 
 #include <string>

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "core/text/information_dialog.h"
 #include "core/text/text_utility.h"
+#include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/text/profanity_filter.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_objects.h"
+#include "ui/dialogs/dialog_builder.h"
+#include "ui/dialogs/information_dialog.h"
 
 namespace vexmold {
 namespace {
@@ -33,12 +37,25 @@ public:
     engine::ProfanitySources lastSources = engine::ProfanitySources::Enabled;
 };
 
+// The game's information dialog in a scene, with what it showed each time it opened.
+class ShownDialogs {
+public:
+    struct Shown {
+        std::string title;
+        std::string message;
+    };
+    ShownDialogs() {
+        engine::Canvas* canvas = engine::CreateOverlayCanvas("canvas");
+        dialog = DialogBuilder::BuildInformationDialog(canvas->GetTransform());
+        dialog->OnOpen.AddListener([this] { shown.push_back({dialog->titleText->GetText(), dialog->informationMessageText->GetText()}); });
+    }
+    InformationDialog* dialog = nullptr;
+    std::vector<Shown> shown;
+};
+
 class TextSanitizerTest : public ::testing::Test {
 protected:
-    TextSanitizerTest() : runtime(Options()), scope(runtime) {
-        engine::IProfanityFilter::SetCurrent(filter);
-        IInformationDialog::SetCurrent(dialogs);
-    }
+    TextSanitizerTest() : runtime(Options()), scope(runtime) { engine::IProfanityFilter::SetCurrent(filter); }
     static engine::RuntimeOptions Options() {
         engine::RuntimeOptions options;
         options.contentDir = VEXMOLD_CONTENT_DIR;
@@ -48,7 +65,7 @@ protected:
     engine::Runtime runtime;
     engine::Runtime::Scope scope;
     std::shared_ptr<CountingFilter> filter = std::make_shared<CountingFilter>();
-    std::shared_ptr<RecordingInformationDialog> dialogs = std::make_shared<RecordingInformationDialog>();
+    std::unique_ptr<ShownDialogs> dialogs = std::make_unique<ShownDialogs>();
 };
 
 TEST_F(TextSanitizerTest, StripsTrimsAndChecksTheLength) {
@@ -83,8 +100,9 @@ TEST_F(TextSanitizerTest, TheLengthDialogNamesTheLimit) {
     std::string result;
     EXPECT_FALSE(TextSanitizer::TrySanitize("far too long", 5, true, result));
     ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].title, TextUtility::Localize(TextSanitizer::kTooLongTitle));
-    EXPECT_NE(dialogs->shown[0].message.find("5"), std::string::npos) << dialogs->shown[0].message;
+    EXPECT_EQ(dialogs->shown[0].title, "Too long");
+    EXPECT_EQ(dialogs->shown[0].message, "Please use at most 5 characters.");
+    EXPECT_TRUE(dialogs->dialog->IsOpen());
     EXPECT_EQ(filter->calls, 0) << "the length fails before the filter is asked";
 }
 
@@ -98,8 +116,8 @@ TEST_F(TextSanitizerTest, ProfanityAsksEverySourceAndListsTheWords) {
     EXPECT_EQ(result, "");
     EXPECT_EQ(filter->lastSources, engine::ProfanitySources::All);
     ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].title, TextUtility::Localize(TextSanitizer::kProfanityTitle));
-    EXPECT_NE(dialogs->shown[0].message.find("heck and darn"), std::string::npos) << dialogs->shown[0].message;
+    EXPECT_EQ(dialogs->shown[0].title, "Not allowed");
+    EXPECT_EQ(dialogs->shown[0].message, "Please do not use heck and darn.");
 }
 
 TEST(TextSanitizerRealFilterTest, TheShippedWordListsAreUsed) {
@@ -107,12 +125,22 @@ TEST(TextSanitizerRealFilterTest, TheShippedWordListsAreUsed) {
     options.contentDir = VEXMOLD_CONTENT_DIR;
     engine::Runtime runtime(options);
     engine::Runtime::Scope scope(runtime);
-    auto dialogs = std::make_shared<RecordingInformationDialog>();
-    IInformationDialog::SetCurrent(dialogs);
+    ShownDialogs dialogs;
     std::string result;
     EXPECT_FALSE(TextSanitizer::TrySanitize("Shit Happens", 30, true, result));
     EXPECT_TRUE(TextSanitizer::TrySanitize("Shiitake", 30, true, result));
-    EXPECT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST(TextSanitizerWithoutDialogTest, TheMessageIsLoggedWhenThereIsNoDialog) {
+    engine::RuntimeOptions options;
+    options.contentDir = VEXMOLD_CONTENT_DIR;
+    engine::Runtime runtime(options);
+    engine::Runtime::Scope scope(runtime);
+    engine::LogCapture log;
+    std::string result;
+    EXPECT_FALSE(TextSanitizer::TrySanitize("far too long", 3, false, result));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Please use at most 3 characters."), 1);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 
 namespace vexmold {
 
+class LocalizedText;
+
 class TextUtility {
 public:
     TextUtility() = delete;
@@ -54,6 +56,8 @@ public:
         return Localize(key, std::span<const engine::FormatArgument>(arguments.begin(), arguments.size()));
     }
     static bool HasEntry(std::string_view key);
+    // Hands new format arguments to a localised label (nothing for a null label).
+    static void SetLabelArguments(LocalizedText* label, std::vector<engine::FormatArgument> arguments);
 
     // The version in the text, or kDefaultVersion (with one log line) when there is none.
     static Version ParseVersion(std::string_view text);

@@ -24,6 +24,10 @@ public:
     static void SetLayerRecursively(engine::GameObject* object, int layer,
                                     const std::vector<std::string>& exceptLayerNames = {});
 
+    // Whether the main camera's ray through the pointer, against `object`'s own layer only, hits
+    // a collider of `object` itself first.
+    static bool IsUnderMouse(const engine::GameObject* object);
+
     template <class T>
     static T* GetOrAddComponent(engine::GameObject* object) {
         if (!object) return nullptr;

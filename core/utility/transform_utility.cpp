@@ -6,8 +6,16 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
+#include "engine/ui/rect_transform.h"
 
 namespace vexmold {
+
+void TransformUtility::Stretch(engine::RectTransform& rect, engine::Transform* parent) {
+    rect.GetTransform()->SetParent(parent, false);
+    rect.SetAnchors(engine::Vec2(0.0f), engine::Vec2(1.0f));
+    rect.SetOffsetMin(engine::Vec2(0.0f));
+    rect.SetOffsetMax(engine::Vec2(0.0f));
+}
 
 void TransformUtility::DestroyChildren(engine::Transform& t) {
     while (t.ChildCount() > 0) engine::DestroyImmediate(t.GetChild(0)->GetGameObject());

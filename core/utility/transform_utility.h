@@ -5,6 +5,7 @@
 #include "engine/math/math.h"
 
 namespace engine {
+class RectTransform;
 class Transform;
 }
 
@@ -14,6 +15,9 @@ class TransformUtility {
 public:
     TransformUtility() = delete;
 
+    // Makes `rect` fill `parent`: re-parented keeping its local values, anchors (0, 0) to (1, 1)
+    // and both offsets zero.
+    static void Stretch(engine::RectTransform& rect, engine::Transform* parent);
     // Destroys the children at once, first to last.
     static void DestroyChildren(engine::Transform& t);
     // World position = reference transform of record.position; local scale = record.scale; world

@@ -36,7 +36,11 @@ std::string Localization::MissingEntryText(std::string_view table, std::string_v
     return "No translation found for '" + std::string(key) + "' in " + std::string(table);
 }
 
-void Localization::SetLanguage(std::string language) { language_ = std::move(language); }
+void Localization::SetLanguage(std::string language) {
+    if (language == language_) return;
+    language_ = std::move(language);
+    languageChanged.Invoke(language_);
+}
 
 const Localization::Table& Localization::Load(std::string_view table, std::string_view language) {
     const std::string id = std::string(table) + "/" + std::string(language);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/event.h"
+
 namespace engine {
 
 class Runtime;
@@ -25,7 +27,9 @@ public:
     static std::string MissingEntryText(std::string_view table, std::string_view key);
 
     const std::string& Language() const { return language_; }
+    // Raises languageChanged when the language is a different one.
     void SetLanguage(std::string language);
+    Event<const std::string&> languageChanged;
 
     std::string GetString(std::string_view table, std::string_view key);
     bool HasEntry(std::string_view table, std::string_view key);

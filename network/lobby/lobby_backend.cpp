@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "core/text/information_dialog.h"
+#include "ui/dialogs/information_dialog.h"
 #include "core/text/text_utility.h"
 #include "engine/log/log.h"
 #include "engine/net/network_manager.h"
@@ -132,7 +132,7 @@ void LobbyBackend::ReportLobbyLost(const std::string& reason) {
     engine::Runtime* runtime = runtime_;
     link->LeaveWithoutSession([runtime, message] {
         engine::Runtime::Scope inner(*runtime);
-        IInformationDialog::Show(TextUtility::Localize(LOBBY_LOST_TITLE_KEY), message);
+        InformationDialog::Inform(TextUtility::Localize(LOBBY_LOST_TITLE_KEY), message);
     });
 }
 

@@ -96,12 +96,8 @@ TEST_F(LobbyTest, AHostingPlayerWhoseLobbyHasAnotherHostLosesTheSession) {
     ASSERT_EQ(host.link->leaveMessages.size(), 1u);
     EXPECT_EQ(host.link->leaveMessages[0], LobbyBackend::HOST_LOST_MESSAGE);
 
-    // Without a connection manager instance the static leave path shows the dialog itself.
-    auto dialog = std::make_shared<RecordingInformationDialog>();
-    guest.In([&] {
-        IInformationDialog::SetCurrent(dialog);
-        return 0;
-    });
+    // Without a connection manager instance the static leave path shows the dialog itself
+    // (with no dialog in the scene, the information dialog logs its message).
     guest.link->online = true;
     guest.link->hasManager = false;
     Store().RemovePlayer(guest.PlayerId(), lobby.id, host.PlayerId());
@@ -109,8 +105,9 @@ TEST_F(LobbyTest, AHostingPlayerWhoseLobbyHasAnotherHostLosesTheSession) {
     RunFor(2.0);
     EXPECT_EQ(guest.link->lastDisconnectCode, LobbySessionCore::LOBBY_LOST_REASON);
     ASSERT_EQ(guest.link->leavesWithoutSession.size(), 1u);
+    engine::LogCapture log;
     guest.link->leavesWithoutSession[0]();
-    EXPECT_EQ(dialog->shown.size(), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, LobbyBackend::LOBBY_LOST_TITLE_KEY), 1);
 }
 
 TEST_F(LobbyTest, JoiningALobbyStillListedAsRetiredReusesItsResource) {

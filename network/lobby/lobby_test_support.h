@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/text/information_dialog.h"
+#include "engine/log/log.h"
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"

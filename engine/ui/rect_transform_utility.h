@@ -1,0 +1,31 @@
+// Conversions between screen points and points of an element's rectangle. `camera` is the one
+// the element is seen through: null for screen overlay canvases, whose world space is the screen.
+#pragma once
+
+#include <optional>
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+class Camera;
+class RectTransform;
+
+class RectTransformUtility {
+public:
+    // The point of the element's plane under the screen point, in world space; none when the
+    // ray misses the plane.
+    static std::optional<Vec3> ScreenPointToWorldPointInRectangle(const RectTransform& rect,
+                                                                  const Vec2& screenPoint,
+                                                                  const Camera* camera);
+    // The same point in the element's local space (relative to its pivot).
+    static std::optional<Vec2> ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                                  const Vec2& screenPoint,
+                                                                  const Camera* camera);
+    static bool RectangleContainsScreenPoint(const RectTransform& rect, const Vec2& screenPoint,
+                                             const Camera* camera);
+    // Where a world point shows on the screen.
+    static Vec2 WorldToScreenPoint(const Camera* camera, const Vec3& worldPoint);
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// Evaluates the player's key bindings: a binding with a modifier needs that modifier held; one
+// without needs every modifier key of the table up (other than its own key), so plain Z is not
+// Ctrl+Z. Also reads the look input: the pointer's look axes on desktop, the first touch not over
+// the interface on a handheld.
+#pragma once
+
+#include <array>
+
+#include "app/settings/keybind.h"
+#include "engine/input/key_code.h"
+
+namespace vexmold {
+
+class KeybindInput {
+public:
+    KeybindInput() = delete;
+
+    // Left shift, left control, left command, left alt, right shift, right control, right
+    // command, right alt.
+    static constexpr std::array<engine::KeyCode, 8> kModifierKeys = {
+        engine::KeyCode::LeftShift,    engine::KeyCode::LeftControl, engine::KeyCode::LeftCommand,
+        engine::KeyCode::LeftAlt,      engine::KeyCode::RightShift,  engine::KeyCode::RightControl,
+        engine::KeyCode::RightCommand, engine::KeyCode::RightAlt,
+    };
+    // A touch's movement per frame counts this much towards the look axes.
+    static constexpr float kTouchLookScale = 0.1f;
+
+    static bool ModifierMatches(const Keybind& bind);
+    static bool IsHeld(const Keybind& bind);
+    static bool WasPressed(const Keybind& bind);
+    static bool WasReleased(const Keybind& bind);
+    // Whether either axis is non-zero.
+    static bool ReadLook(float& x, float& y);
+};
+
+}  // namespace vexmold
