@@ -15,6 +15,8 @@
 #include "engine/render/png_image.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "engine/render/sdl_window.h"
 #include "engine/runtime/runtime.h"
 #include "engine/services/embedded_services.h"
@@ -104,6 +106,19 @@ int main(int argc, char** argv) {
             engine::RenderSystem::Of(runtime).UseContext(std::move(made));
             runtime.AddFrameHook(engine::FramePhase::EarlyUpdate,
                                  [&runtime, window] { window->PollEvents(runtime); });
+            // The window's events queue up as input and are taken after the poll, in the same frame.
+            auto windowInput = std::make_shared<engine::ScriptedInput>();
+            window->keyChanged.AddListener([windowInput](engine::KeyCode key, bool pressed) {
+                pressed ? windowInput->KeyDown(key) : windowInput->KeyUp(key);
+            });
+            window->textEntered.AddListener([windowInput](const std::string& text) { windowInput->Type(text); });
+            window->pointerMoved.AddListener([windowInput](engine::Vec2 position) { windowInput->MoveTo(position); });
+            window->pointerButton.AddListener([windowInput](int button, bool pressed) {
+                const auto which = static_cast<engine::PointerButton>(button);
+                pressed ? windowInput->Press(which) : windowInput->Release(which);
+            });
+            window->wheelScrolled.AddListener([windowInput](engine::Vec2 delta) { windowInput->Scroll(delta); });
+            engine::Input::Of(runtime).SetSource(windowInput);
             engine::RenderSystem::Of(runtime).DrawEveryFrame();
         }
     }
