@@ -16,20 +16,23 @@ void WarnOnce(const engine::SkinnedMeshRenderer* renderer, int index) {
     if (!runtime) return;
     auto& warned = runtime->Get<BlendShapeUtility::WarnedRenderers>().ids;
     const std::uint64_t id = renderer ? renderer->InstanceId() : 0;
-    if (warned.contains(id) || warned.size() >= static_cast<std::size_t>(BlendShapeUtility::kMaxWarnedRenderers)) {
+    if (warned.contains(id) ||
+        warned.size() >= static_cast<std::size_t>(BlendShapeUtility::kMaxWarnedRenderers)) {
         return;
     }
     warned.insert(id);
     const engine::Mesh* mesh = renderer ? renderer->SharedMesh().get() : nullptr;
     engine::Log::Warning("Blend shape {} is not valid on '{}' (mesh '{}', {} blend shapes)", index,
                          renderer ? BlendShapeUtility::HierarchyPath(renderer->GetTransform()) : "",
-                         mesh ? mesh->Name() : BlendShapeUtility::kNoMeshText, mesh ? mesh->BlendShapeCount() : 0);
+                         mesh ? mesh->Name() : BlendShapeUtility::kNoMeshText,
+                         mesh ? mesh->BlendShapeCount() : 0);
 }
 
 }  // namespace
 
 bool BlendShapeUtility::IsValidIndex(const engine::SkinnedMeshRenderer* renderer, int index) {
-    if (renderer && renderer->SharedMesh() && index >= 0 && index < renderer->SharedMesh()->BlendShapeCount()) {
+    if (renderer && renderer->SharedMesh() && index >= 0 &&
+        index < renderer->SharedMesh()->BlendShapeCount()) {
         return true;
     }
     WarnOnce(renderer, index);
@@ -40,7 +43,8 @@ void BlendShapeUtility::SetWeightSafe(engine::SkinnedMeshRenderer* renderer, int
     if (IsValidIndex(renderer, index)) renderer->SetBlendShapeWeight(index, weight);
 }
 
-float BlendShapeUtility::GetWeightSafe(const engine::SkinnedMeshRenderer* renderer, int index, float fallback) {
+float BlendShapeUtility::GetWeightSafe(const engine::SkinnedMeshRenderer* renderer, int index,
+                                       float fallback) {
     return IsValidIndex(renderer, index) ? renderer->GetBlendShapeWeight(index) : fallback;
 }
 

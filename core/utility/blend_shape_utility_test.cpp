@@ -20,7 +20,8 @@ protected:
         auto* renderer = object->AddComponent<engine::SkinnedMeshRenderer>();
         auto mesh = std::make_shared<engine::Mesh>("skin");
         mesh->SetVertices({{0, 0, 0}});
-        for (int s = 0; s < shapes; ++s) mesh->AddBlendShapeFrame("shape " + std::to_string(s), 100, {{1, 0, 0}});
+        for (int s = 0; s < shapes; ++s)
+            mesh->AddBlendShapeFrame("shape " + std::to_string(s), 100, {{1, 0, 0}});
         renderer->SetSharedMesh(mesh);
         return renderer;
     }

@@ -22,7 +22,8 @@ constexpr float kDegToRad = kPi / 180.0f;
 template <class T>
 void CheckSize(std::span<T> stream, int expected, const char* what) {
     if (stream.size() != static_cast<std::size_t>(expected)) {
-        throw std::invalid_argument(fmt::format("Body mesh: {} holds {} values, not {}", what, stream.size(), expected));
+        throw std::invalid_argument(
+            fmt::format("Body mesh: {} holds {} values, not {}", what, stream.size(), expected));
     }
 }
 
@@ -39,10 +40,12 @@ BoneWeight OneBone(int bone) {
 
 BodyMeshLayout BodyMeshLayout::Of(const BodyMeshShape& shape) {
     if (shape.segments < 2 || shape.segments > kMaxSegments) {
-        throw std::invalid_argument(fmt::format("Body mesh: {} segments (2 to {})", shape.segments, kMaxSegments));
+        throw std::invalid_argument(
+            fmt::format("Body mesh: {} segments (2 to {})", shape.segments, kMaxSegments));
     }
     if (shape.rings < 1 || shape.rings > kMaxRings) {
-        throw std::invalid_argument(fmt::format("Body mesh: {} rings per bone (1 to {})", shape.rings, kMaxRings));
+        throw std::invalid_argument(
+            fmt::format("Body mesh: {} rings per bone (1 to {})", shape.rings, kMaxRings));
     }
     if (shape.bones < 1 || shape.bones > kMaxBones) {
         throw std::invalid_argument(fmt::format("Body mesh: {} bones (1 to {})", shape.bones, kMaxBones));
@@ -104,10 +107,23 @@ void BuildBodyTube(const BodyMeshShape& shape, float averageWeight, const BodyMe
 
     std::size_t v = 0;
     auto ring = [&](float ringRadius, float z, const BoneWeight& weight) {
+        // Field by field: copying the struct whole stalls on its freshly written stack copy.
+        const float w0 = weight.weight0, w1 = weight.weight1, w2 = weight.weight2;
+        const int i0 = weight.boneIndex0, i1 = weight.boneIndex1, i2 = weight.boneIndex2;
+        for (std::size_t k = v; k < v + static_cast<std::size_t>(stride); ++k) {
+            BoneWeight& out = streams.boneWeights[k];
+            out.weight0 = w0;
+            out.weight1 = w1;
+            out.weight2 = w2;
+            out.weight3 = 0.0f;
+            out.boneIndex0 = i0;
+            out.boneIndex1 = i1;
+            out.boneIndex2 = i2;
+            out.boneIndex3 = 0;
+        }
         for (int j = 0; j <= segments; ++j, ++v) {
-            streams.positions[v] =
-                Vec3(ringRadius * cosA[static_cast<std::size_t>(j)], ringRadius * sinA[static_cast<std::size_t>(j)], z);
-            streams.boneWeights[v] = weight;
+            streams.positions[v] = Vec3(ringRadius * cosA[static_cast<std::size_t>(j)],
+                                        ringRadius * sinA[static_cast<std::size_t>(j)], z);
         }
     };
 
@@ -183,28 +199,36 @@ void BuildBodyTube(const BodyMeshShape& shape, float averageWeight, const BodyMe
     }
 }
 
-void BuildBulgeDeltas(const BodyMeshShape& shape, int bone, std::span<const Vec3> positions, std::span<Vec3> deltas) {
+void BuildBulgeDeltas(const BodyMeshShape& shape, int bone, std::span<const Vec3> positions,
+                      std::span<Vec3> deltas) {
     if (deltas.size() != positions.size()) {
-        throw std::invalid_argument(
-            fmt::format("Bulge of bone {}: {} offsets for {} vertices", bone, deltas.size(), positions.size()));
+        throw std::invalid_argument(fmt::format("Bulge of bone {}: {} offsets for {} vertices", bone,
+                                                deltas.size(), positions.size()));
     }
     const float bindZ = BoneBindZ(shape, bone);
     const float reach = 2.0f * shape.length;
-    for (std::size_t v = 0; v < positions.size(); ++v) {
-        const Vec3& p = positions[v];
-        const float along = (p.z - bindZ) / reach;
-        // Beyond the reach cos φ is -1 and the offset exactly 0: skip the arithmetic.
+    // Vertices of one ring share their z: the offset is worked out once per run of equal z, and
+    // runs beyond the reach (cos φ = -1, offset exactly 0) are just cleared.
+    const std::size_t count = positions.size();
+    std::size_t v = 0;
+    while (v < count) {
+        const float z = positions[v].z;
+        std::size_t end = v + 1;
+        while (end < count && positions[end].z == z) ++end;
+        const float along = (z - bindZ) / reach;
         if (!(along > -1.0f && along < 1.0f)) {
-            deltas[v] = Vec3(0.0f);
-            continue;
-        }
-        const float radial = std::sqrt(p.x * p.x + p.y * p.y);
-        if (radial < 1e-5f) {
-            deltas[v] = Vec3(0.0f);
+            std::fill(deltas.begin() + static_cast<std::ptrdiff_t>(v),
+                      deltas.begin() + static_cast<std::ptrdiff_t>(end), Vec3(0.0f));
+            v = end;
             continue;
         }
         const float offset = shape.radius * (1.0f + std::cos(kPi * along));
-        deltas[v] = Vec3(p.x / radial * offset, p.y / radial * offset, 0.0f);
+        for (; v < end; ++v) {
+            const Vec3& p = positions[v];
+            const float radial = std::sqrt(p.x * p.x + p.y * p.y);
+            deltas[v] =
+                radial < 1e-5f ? Vec3(0.0f) : Vec3(p.x / radial * offset, p.y / radial * offset, 0.0f);
+        }
     }
 }
 

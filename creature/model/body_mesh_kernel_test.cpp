@@ -24,7 +24,8 @@ struct Tube {
     std::vector<BoneWeight> weights;
     std::vector<std::uint32_t> indices;
 
-    explicit Tube(const BodyMeshShape& shape, float averageWeight = 0.0f) : layout(BodyMeshLayout::Of(shape)) {
+    explicit Tube(const BodyMeshShape& shape, float averageWeight = 0.0f)
+        : layout(BodyMeshLayout::Of(shape)) {
         const auto count = static_cast<std::size_t>(layout.vertexCount);
         positions.resize(count);
         normals.resize(count);
@@ -33,7 +34,9 @@ struct Tube {
         indices.resize(static_cast<std::size_t>(layout.IndexCount()));
         BuildBodyTube(shape, averageWeight, {positions, normals, uvs, weights, indices});
     }
-    const Vec3& At(int ring, int j) const { return positions[static_cast<std::size_t>(ring * layout.ringVertexCount + j)]; }
+    const Vec3& At(int ring, int j) const {
+        return positions[static_cast<std::size_t>(ring * layout.ringVertexCount + j)];
+    }
 };
 
 BodyMeshShape Shape(int bones) {
@@ -110,12 +113,12 @@ TEST(BodyMeshKernelTest, RingsRunFromPoleToPoleWithThreeBoneSkinning) {
         return w;
     };
     const Case cases[] = {
-        {3, weight(0, 1, 0, 0, 0, 0)},             // back cap: the first bone only
-        {10, weight(0, 0, 0, 1, 1, 0)},            // body ring 0: bone 0 at its start
-        {14, weight(0, 0, 0, 0.75f, 1, 0.25f)},    // halfway along bone 0, leaning to bone 1
-        {18, weight(0, 0.5f, 1, 0.5f, 1, 0)},      // start of bone 1: half back to bone 0
-        {22, weight(0, 0.25f, 1, 0.75f, 1, 0)},    // halfway along the last bone
-        {30, weight(1, 1, 0, 0, 0, 0)},            // front cap: the last bone only
+        {3, weight(0, 1, 0, 0, 0, 0)},           // back cap: the first bone only
+        {10, weight(0, 0, 0, 1, 1, 0)},          // body ring 0: bone 0 at its start
+        {14, weight(0, 0, 0, 0.75f, 1, 0.25f)},  // halfway along bone 0, leaning to bone 1
+        {18, weight(0, 0.5f, 1, 0.5f, 1, 0)},    // start of bone 1: half back to bone 0
+        {22, weight(0, 0.25f, 1, 0.75f, 1, 0)},  // halfway along the last bone
+        {30, weight(1, 1, 0, 0, 0, 0)},          // front cap: the last bone only
     };
     for (const Case& c : cases) {
         const BoneWeight& actual = tube.weights[static_cast<std::size_t>(c.ring * 21 + 7)];
@@ -145,8 +148,10 @@ TEST(BodyMeshKernelTest, TrianglesCloseTheSurfaceFacingOutwards) {
         ++directed[{c, a}];
         // Front faces turn clockwise: (b - a) x (c - a) points away from the axis or the caps.
         const Vec3 pa = tube.positions[tube.indices[t]];
-        const Vec3 normal = glm::cross(tube.positions[tube.indices[t + 1]] - pa, tube.positions[tube.indices[t + 2]] - pa);
-        const Vec3 centre = (pa + tube.positions[tube.indices[t + 1]] + tube.positions[tube.indices[t + 2]]) / 3.0f;
+        const Vec3 normal =
+            glm::cross(tube.positions[tube.indices[t + 1]] - pa, tube.positions[tube.indices[t + 2]] - pa);
+        const Vec3 centre =
+            (pa + tube.positions[tube.indices[t + 1]] + tube.positions[tube.indices[t + 2]]) / 3.0f;
         const float middleZ = std::clamp(centre.z, shape.radius, shape.radius + shape.length * 3);
         EXPECT_GT(glm::dot(normal, centre - Vec3(0, 0, middleZ)), 0.0f) << "triangle " << t / 3;
     }
@@ -169,8 +174,10 @@ TEST(BodyMeshKernelTest, NormalsAndUvs) {
         float averageWeight;
         Vec2 tiling;
     };
-    for (const Case c : {Case{2, 0, {1, 1}}, Case{20, 0, {1, 6}}, Case{2, 100, {4, 1}}, Case{2, 250, {4, 1}}}) {
-        EXPECT_EQ(BodyUvTiling(Shape(c.bones), c.averageWeight), c.tiling) << c.bones << " bones, " << c.averageWeight;
+    for (const Case c :
+         {Case{2, 0, {1, 1}}, Case{20, 0, {1, 6}}, Case{2, 100, {4, 1}}, Case{2, 250, {4, 1}}}) {
+        EXPECT_EQ(BodyUvTiling(Shape(c.bones), c.averageWeight), c.tiling)
+            << c.bones << " bones, " << c.averageWeight;
     }
     const Tube wide(shape, 100);  // tiling (4, 1)
     EXPECT_EQ(wide.uvs[0], Vec2(0, 0));
@@ -190,12 +197,12 @@ TEST(BodyMeshKernelTest, BulgePushesOutAroundItsBoneAndFadesOverTwoSpacings) {
     };
     const float diagonal = std::sqrt(0.5f);
     const Case cases[] = {
-        {{r, 0, 0.2f}, 0, 2 * r},                                    // at the bone: twice the radius
-        {{0, r, 0.2f + l}, 0, r},                                    // one spacing on: φ = π/2
+        {{r, 0, 0.2f}, 0, 2 * r},  // at the bone: twice the radius
+        {{0, r, 0.2f + l}, 0, r},  // one spacing on: φ = π/2
         {{r * diagonal, r * diagonal, 0.3f}, 0, r * (1 + std::cos(std::numbers::pi_v<float> / 4))},
-        {{r, 0, 0.2f + 2 * l}, 0, 0},                                // two spacings on: none
-        {{r, 0, 0.0f}, 1, 0},                                        // far behind bone 1
-        {{0, 0, 0.2f}, 0, 0},                                        // on the axis: no direction
+        {{r, 0, 0.2f + 2 * l}, 0, 0},  // two spacings on: none
+        {{r, 0, 0.0f}, 1, 0},          // far behind bone 1
+        {{0, 0, 0.2f}, 0, 0},          // on the axis: no direction
     };
     std::vector<Vec3> positions;
     for (const Case& c : cases) positions.push_back(c.position);

@@ -54,7 +54,9 @@ Quat RotationOrIdentity(const Quat& rotation) {
 
 }  // namespace
 
-const CreatureQuality& CreatureConstructor::Quality() const { return boneSettings ? *boneSettings : kDefaultQuality; }
+const CreatureQuality& CreatureConstructor::Quality() const {
+    return boneSettings ? *boneSettings : kDefaultQuality;
+}
 
 engine::SkinnedMeshRenderer* CreatureConstructor::GetSkinnedMeshRenderer() const { return renderer_.Get(); }
 
@@ -69,10 +71,12 @@ void CreatureConstructor::SetupRenderer() {
     setUp_ = true;
     rigidbody_ = GetComponent<engine::Rigidbody>();
     if (model) renderer_ = model->GetGameObject()->GetComponent<engine::SkinnedMeshRenderer>();
-    if (!renderer_) engine::Log::Error("Creature '{}' has no skinned mesh renderer on its model", GetGameObject()->Name());
+    if (!renderer_)
+        engine::Log::Error("Creature '{}' has no skinned mesh renderer on its model",
+                           GetGameObject()->Name());
 
-    bodyMaterialInstance_ =
-        bodyMaterial ? engine::Material::Instantiate(*bodyMaterial) : std::make_shared<engine::Material>("Body");
+    bodyMaterialInstance_ = bodyMaterial ? engine::Material::Instantiate(*bodyMaterial)
+                                         : std::make_shared<engine::Material>("Body");
     bodyMesh_ = std::make_shared<engine::Mesh>(kBodyMeshName);
     bakeMesh_ = std::make_shared<engine::Mesh>(kBakeMeshName);
     if (renderer_) {
@@ -138,7 +142,8 @@ bool CreatureConstructor::IsBoneIndex(int index, const char* operation) const {
     return false;
 }
 
-void CreatureConstructor::AddBone(int index, const Vec3& position, const Quat& rotation, float weight, bool rebuild) {
+void CreatureConstructor::AddBone(int index, const Vec3& position, const Quat& rotation, float weight,
+                                  bool rebuild) {
     SetupRenderer();
     if (index < 0 || index > static_cast<int>(data_.bones.size())) {
         engine::Log::Error("Creature '{}': cannot add a bone at {} of {}", GetGameObject()->Name(), index,
@@ -151,7 +156,8 @@ void CreatureConstructor::AddBone(int index, const Vec3& position, const Quat& r
     }
     if (rebuild) DetachBodyParts();
     // Bone objects are a pool: the mesh build poses them from the record.
-    engine::GameObject* bone = engine::GameObject::Create(kBoneNamePrefix + std::to_string(bones_.size()), root.Get());
+    engine::GameObject* bone =
+        engine::GameObject::Create(kBoneNamePrefix + std::to_string(bones_.size()), root.Get());
     bones_.emplace_back(bone->GetTransform());
     statistics_.complexity += 1;
     OnAddBone.Invoke(index);
@@ -259,8 +265,8 @@ void CreatureConstructor::BuildBodyMesh() {
     mesh.SetSubMeshCount(1);
 
     if (data_.bones.size() != bones_.size()) {
-        engine::Log::Error("Creature '{}' has {} bone objects for {} bones", GetGameObject()->Name(), bones_.size(),
-                           data_.bones.size());
+        engine::Log::Error("Creature '{}' has {} bone objects for {} bones", GetGameObject()->Name(),
+                           bones_.size(), data_.bones.size());
     }
     const int count = static_cast<int>(std::min(data_.bones.size(), bones_.size()));
     const CreatureQuality& quality = Quality();
@@ -289,7 +295,7 @@ void CreatureConstructor::BuildBodyMesh() {
                   {positions, normals, uvs, weights, indices});
 
     mesh.SetIndexFormat(vertexCount - 1 > engine::Mesh::kMaxUInt16Index ? engine::IndexFormat::UInt32
-                                                                       : engine::IndexFormat::UInt16);
+                                                                        : engine::IndexFormat::UInt16);
     mesh.SetVertices(std::move(positions));
     mesh.SetNormals(std::move(normals));
     mesh.SetBoneWeights(std::move(weights));
@@ -362,7 +368,8 @@ void CreatureConstructor::RecentreBody() {
     poses.reserve(count);
     for (std::size_t b = 0; b < count; ++b) {
         const Transform* bone = bones_[b].Get();
-        poses.emplace_back(bone ? bone->Position() : Vec3(0.0f), bone ? bone->Rotation() : engine::QuatIdentity());
+        poses.emplace_back(bone ? bone->Position() : Vec3(0.0f),
+                           bone ? bone->Rotation() : engine::QuatIdentity());
     }
     body->SetPosition(weighted / total);
     for (std::size_t b = 0; b < count; ++b) {
@@ -404,10 +411,10 @@ void CreatureConstructor::UpdateBodyStatistics() {
     statistics_.weightBody = density * bodyLength * std::numbers::pi_v<float> * meanRadius * meanRadius;
 
     const float range = minMaxBodyWeight.max - minMaxBodyWeight.min;
-    const float t =
-        range == 0.0f ? 0.0f
-                      : FiniteUtility::ClampOrDefault((statistics_.weightBody - minMaxBodyWeight.min) / range, 0.0f,
-                                                      1.0f, 0.0f);
+    const float t = range == 0.0f
+                        ? 0.0f
+                        : FiniteUtility::ClampOrDefault(
+                              (statistics_.weightBody - minMaxBodyWeight.min) / range, 0.0f, 1.0f, 0.0f);
     statistics_.speedBody = minMaxBodySpeed.min + (minMaxBodySpeed.max - minMaxBodySpeed.min) * (1.0f - t);
     statistics_.healthBody =
         static_cast<int>(minMaxBodyHealth.min + t * (minMaxBodyHealth.max - minMaxBodyHealth.min));
@@ -516,7 +523,8 @@ void CreatureConstructor::ReattachBodyParts() {
     for (const auto& part : bodyParts_) {
         const int index = part->NearestBoneIndex();
         if (index < 0 || index >= BoneCount()) continue;
-        if (Transform* bone = bones_[static_cast<std::size_t>(index)].Get()) part->GetTransform()->SetParent(bone, true);
+        if (Transform* bone = bones_[static_cast<std::size_t>(index)].Get())
+            part->GetTransform()->SetParent(bone, true);
     }
 }
 
@@ -524,7 +532,8 @@ BodyPartConstructor* CreatureConstructor::AddBodyPart(std::string_view bodyPartI
     SetupRenderer();
     const auto item = DatabaseManager::GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, bodyPartId);
     if (!item) {
-        engine::Log::Warning("Creature '{}': there is no body part '{}'", GetGameObject()->Name(), bodyPartId);
+        engine::Log::Warning("Creature '{}': there is no body part '{}'", GetGameObject()->Name(),
+                             bodyPartId);
         return nullptr;
     }
     std::shared_ptr<const engine::Prefab> partTemplate;
@@ -561,14 +570,16 @@ void CreatureConstructor::RemoveBodyPart(BodyPartConstructor& part) {
     BodyPartConstructor* twin = main->Flipped();
     const AttachedBodyPart* record = main->Record();
     std::shared_ptr<BodyPart> item;
-    if (record) item = DatabaseManager::GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, record->bodyPartID);
+    if (record)
+        item = DatabaseManager::GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, record->bodyPartID);
     if (!item) item = main->bodyPart;
     if (item) item->RemoveFrom(statistics_);
 
     // The record outlives the instances that point at it until they are gone.
     std::unique_ptr<AttachedBodyPart> removedRecord;
     auto& records = data_.attachedBodyParts;
-    const auto found = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.get() == record; });
+    const auto found =
+        std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.get() == record; });
     if (record && found != records.end()) {
         removedRecord = std::move(*found);
         records.erase(found);

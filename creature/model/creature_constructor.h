@@ -114,7 +114,8 @@ public:
     void Construct(const CreatureData& data, bool timed = false);
 
     // Bones. An index outside the spine is refused with an error and changes nothing.
-    void AddBone(int index, const engine::Vec3& position, const engine::Quat& rotation, float weight, bool rebuild);
+    void AddBone(int index, const engine::Vec3& position, const engine::Quat& rotation, float weight,
+                 bool rebuild);
     void RemoveBone(int index, bool rebuild);
     // One bone spacing beyond the first / last bone, at 0.75 of its weight, rebuilding.
     void AddBoneAtStart();

@@ -57,8 +57,10 @@ public:
         record_ = record.get();
         creature_->Data().AttachedBodyParts().push_back(std::move(record));
         const int bone = record_->boneIndex;
-        if (bone >= 0 && bone < creature_->BoneCount()) GetTransform()->SetParent(creature_->Bones()[bone].Get(), false);
-        GetTransform()->SetPosition(creature_->GetTransform()->TransformPoint(record_->serializableTransform.position));
+        if (bone >= 0 && bone < creature_->BoneCount())
+            GetTransform()->SetParent(creature_->Bones()[bone].Get(), false);
+        GetTransform()->SetPosition(
+            creature_->GetTransform()->TransformPoint(record_->serializableTransform.position));
     }
     AttachedBodyPart* Record() const override { return flipped_ && partner_ ? partner_->Record() : record_; }
     void CaptureRecord() override { record_->boneIndex = NearestBoneIndex(); }
@@ -122,7 +124,8 @@ protected:
         CreatureData data;
         data.name = "Spine";
         for (std::size_t i = 0; i < weights.size(); ++i) {
-            data.bones.emplace_back(Vec3(0, 0.5f, 0.2f * static_cast<float>(i)), engine::QuatIdentity(), weights[i]);
+            data.bones.emplace_back(Vec3(0, 0.5f, 0.2f * static_cast<float>(i)), engine::QuatIdentity(),
+                                    weights[i]);
         }
         return data;
     }
@@ -193,7 +196,8 @@ TEST_F(CreatureConstructorTest, StatisticsDimensionsAndMassFollowTheBody) {
     };
     const float heavy = 500 * 0.6f * kPi * 0.16f;
     const float t = (heavy - 10) / 990;
-    for (const Case c : {Case{0, 1, 500 * 0.6f * kPi * 0.01f, 100, 1}, Case{100, 2, heavy, 100 + int(250 * t), 1 - t}}) {
+    for (const Case c :
+         {Case{0, 1, 500 * 0.6f * kPi * 0.01f, 100, 1}, Case{100, 2, heavy, 100 + int(250 * t), 1 - t}}) {
         creature->Clear();
         Self().SetLocalScale(Vec3(c.scale));
         creature->Construct(Spine({c.weight, c.weight}));
@@ -201,7 +205,8 @@ TEST_F(CreatureConstructorTest, StatisticsDimensionsAndMassFollowTheBody) {
         EXPECT_NEAR(statistics.weightBody, c.weightBody, c.weightBody * 1e-5f);
         EXPECT_EQ(statistics.Health(), c.health);
         EXPECT_NEAR(statistics.Speed(), c.speed, 1e-5f);
-        EXPECT_NEAR(creature->GetRigidbody()->Mass(), c.weightBody * c.scale * c.scale * c.scale, c.weightBody * 1e-4f);
+        EXPECT_NEAR(creature->GetRigidbody()->Mass(), c.weightBody * c.scale * c.scale * c.scale,
+                    c.weightBody * 1e-4f);
         EXPECT_EQ(creature->Dimensions().Scale(), c.scale);
     }
     // A straight, thin two-bone body is a capsule of radius 0.1 and length 2r + 2l.
@@ -224,7 +229,8 @@ TEST_F(CreatureConstructorTest, WeightsSpreadHalvingAlongTheSpineAndStayInRange)
 
     creature->AddBoneWeight(2, 10, 0);
     EXPECT_EQ(RecordWeights(), (std::vector<float>{2.5f, 5, 10, 5, 2.5f}));
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(creature->GetBoneWeight(i), RecordWeights()[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(creature->GetBoneWeight(i), RecordWeights()[static_cast<std::size_t>(i)]);
     ASSERT_EQ(added.size(), 5u);
     EXPECT_EQ(added.back(), (std::pair<int, float>{2, 10}));
 
@@ -253,8 +259,9 @@ TEST_F(CreatureConstructorTest, RemovingTheMiddleBoneDropsTheLastObjectAndRebuil
     ASSERT_EQ(part->GetTransform()->Parent(), before[2].Get());
 
     std::vector<std::string> order;
-    creature->OnRemovingBone.AddListener(
-        [&](int i) { order.push_back("removing " + std::to_string(i) + " of " + std::to_string(creature->BoneCount())); });
+    creature->OnRemovingBone.AddListener([&](int i) {
+        order.push_back("removing " + std::to_string(i) + " of " + std::to_string(creature->BoneCount()));
+    });
     creature->OnRemoveBone.AddListener([&](int i) {
         order.push_back("removed " + std::to_string(i) + (before[2] ? "" : ", last object gone"));
     });
@@ -275,6 +282,12 @@ TEST_F(CreatureConstructorTest, RemovingTheMiddleBoneDropsTheLastObjectAndRebuil
     creature->RemoveBone(2, true);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_EQ(creature->BoneCount(), 2);
+
+    // Without a rebuild too, a part never goes down with the pooled object it hangs from.
+    const engine::Ref<BodyPartConstructor> kept = part;
+    creature->RemoveBone(0, false);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(creature->BoneCount(), 1);
 }
 
 TEST_F(CreatureConstructorTest, BonesAddedAtTheEndsContinueTheSpine) {
@@ -300,7 +313,8 @@ TEST_F(CreatureConstructorTest, BonesAddedAtTheEndsContinueTheSpine) {
 TEST_F(CreatureConstructorTest, BodySitsAtTheWeightedCentreAndCaptureRoundTrips) {
     Self().SetPositionAndRotation({1, 2, 3}, engine::Euler(0, 30, 0));
     CreatureData data;
-    data.bones = {Bone({0, 0.4f, 0}, engine::Euler(10, 0, 0), 0), Bone({0.1f, 0.5f, 0.2f}, engine::Euler(0, 20, 0), 100),
+    data.bones = {Bone({0, 0.4f, 0}, engine::Euler(10, 0, 0), 0),
+                  Bone({0.1f, 0.5f, 0.2f}, engine::Euler(0, 20, 0), 100),
                   Bone({0, 0.7f, 0.45f}, engine::Euler(-15, 5, 0), 50)};
     creature->Construct(data);
 
@@ -386,7 +400,8 @@ TEST_F(CreatureConstructorTest, BakedBodyMatchesHandComputedSkinning) {
     // Bone 0 at (1, 0, 0) weight 40, bone 1 at (1, 0, 0.2) turned 90 degrees about x, weight 60.
     Self().SetPosition({1, 0, 0});
     CreatureData data;
-    data.bones = {Bone({0, 0, 0}, engine::QuatIdentity(), 40), Bone({0, 0, 0.2f}, engine::Euler(90, 0, 0), 60)};
+    data.bones = {Bone({0, 0, 0}, engine::QuatIdentity(), 40),
+                  Bone({0, 0, 0.2f}, engine::Euler(90, 0, 0), 60)};
     creature->Construct(data);
     engine::Mesh baked;
     creature->GetSkinnedMeshRenderer()->BakeMesh(baked);
@@ -404,7 +419,8 @@ TEST_F(CreatureConstructorTest, BakedBodyMatchesHandComputedSkinning) {
     const std::size_t vertex = 18 * 21;
     const float bulge = 0.1f * (1 + std::cos(kPi / 4));
     const Vec3 rest(0.1f + bulge, 0, 0.3f);
-    const Vec3 expected = 0.5f * (p0 + (rest - Vec3(0, 0, 0.2f))) + 0.5f * (p1 + q1 * (rest - Vec3(0, 0, 0.4f)));
+    const Vec3 expected =
+        0.5f * (p0 + (rest - Vec3(0, 0, 0.2f))) + 0.5f * (p1 + q1 * (rest - Vec3(0, 0, 0.4f)));
     ExpectNear(baked.Vertices()[vertex], inModel(expected));
     // The body centre weighs the bones by weight + 1.
     ExpectNear(creature->body->Position(), (41.0f * p0 + 61.0f * p1) / 102.0f);
@@ -417,7 +433,10 @@ TEST_F(CreatureConstructorTest, ARecordWithoutBonesLeavesAClearedBody) {
     int bodies = 0;
     creature->OnConstructBody.AddListener([&] { ++bodies; });
 
-    creature->Construct(CreatureData());
+    engine::LogCapture log;
+    creature->Construct(CreatureData(), true);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, CreatureConstructor::kConstructStopwatch), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     EXPECT_EQ(bodies, 1);
     EXPECT_EQ(BodyMesh().VertexCount(), 0);
     EXPECT_EQ(BodyMesh().BlendShapeCount(), 0);
@@ -474,8 +493,8 @@ TEST_F(CreatureConstructorTest, BodySettersStoreApplyAndAnnounce) {
         EXPECT_EQ(material->GetFloat(CreatureConstructor::kShineProperty), 0.7f);
         EXPECT_EQ(material->GetFloat(CreatureConstructor::kMetallicProperty), 0.2f);
     }
-    EXPECT_EQ(events, (std::vector<std::string>{"primary", "secondary", "pattern stripes", "tiling", "offset", "shine",
-                                                "metallic"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"primary", "secondary", "pattern stripes", "tiling", "offset",
+                                                "shine", "metallic"}));
 
     creature->SetPattern("no such pattern");
     EXPECT_EQ(bodyMaterial.GetTexture(CreatureConstructor::kPatternProperty), nullptr);
@@ -486,17 +505,28 @@ TEST_F(CreatureConstructorTest, BodySettersStoreApplyAndAnnounce) {
     creature->SetTextured(true);
     EXPECT_TRUE(creature->IsTextured());
     EXPECT_EQ(BodyMesh().UV(0), BodyMesh().UV(CreatureConstructor::kStoredUvChannel));
+
+    // Meshes and materials go with the constructor.
+    const std::weak_ptr<engine::Mesh> mesh = creature->BodyMesh();
+    const std::weak_ptr<engine::Mesh> baked = creature->BakedMesh();
+    const std::weak_ptr<engine::Material> materials[] = {
+        creature->BodyMaterial(), creature->PartPrimaryMaterial(), creature->PartSecondaryMaterial()};
+    engine::DestroyImmediate(creature->GetGameObject());
+    EXPECT_TRUE(mesh.expired() && baked.expired());
+    for (const auto& material : materials) EXPECT_TRUE(material.expired());
 }
 
 TEST_F(CreatureConstructorTest, PartsArePairedCountedAndRemovedTogether) {
     creature->Construct(Spine({0, 0, 0}));
     std::vector<std::string> events;
     creature->OnConstructBodyPart.AddListener([&](engine::GameObject* main, engine::GameObject* twin) {
-        events.push_back(main->GetComponent<TestPart>()->IsFlipped() || !twin->GetComponent<TestPart>()->IsFlipped()
+        events.push_back(main->GetComponent<TestPart>()->IsFlipped() ||
+                                 !twin->GetComponent<TestPart>()->IsFlipped()
                              ? "badly paired"
                              : "constructed");
     });
-    creature->OnAddBodyPart.AddListener([&](const std::shared_ptr<BodyPart>& item) { events.push_back("added " + item->Name()); });
+    creature->OnAddBodyPart.AddListener(
+        [&](const std::shared_ptr<BodyPart>& item) { events.push_back("added " + item->Name()); });
     creature->OnRemoveBodyPart.AddListener(
         [&](const std::shared_ptr<BodyPart>& item) { events.push_back("removed " + item->Name()); });
 

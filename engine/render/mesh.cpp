@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/render/skinning_kernel.h"
@@ -130,6 +131,30 @@ std::size_t Mesh::IndexCount() const {
     return count;
 }
 
+namespace {
+
+// Vertices [first, last) outside which every offset is zero, compared bit for bit (a -0 offset
+// counts as moving, which is harmless). Whole blocks are compared against zeros first, so that the
+// long still stretches of a local shape cost little.
+std::pair<std::size_t, std::size_t> MovingRange(const std::vector<Vec3>& deltas) {
+    static_assert(sizeof(Vec3) == 3 * sizeof(float), "offsets are tightly packed");
+    constexpr std::size_t kBlock = 64;
+    static const unsigned char zeros[kBlock * sizeof(Vec3)] = {};
+    const std::size_t count = deltas.size();
+    auto still = [&](std::size_t first, std::size_t n) {
+        return std::memcmp(deltas.data() + first, zeros, n * sizeof(Vec3)) == 0;
+    };
+    std::size_t first = 0;
+    while (first + kBlock <= count && still(first, kBlock)) first += kBlock;
+    while (first < count && still(first, 1)) ++first;
+    std::size_t last = count;
+    while (last >= first + kBlock && still(last - kBlock, kBlock)) last -= kBlock;
+    while (last > first && still(last - 1, 1)) --last;
+    return {first, last};
+}
+
+}  // namespace
+
 void Mesh::AddBlendShapeFrame(std::string_view name, float weight, std::vector<Vec3> deltaVertices,
                               std::vector<Vec3> deltaNormals, std::vector<Vec3> deltaTangents) {
     if (deltaVertices.size() != vertices_.size()) {
@@ -150,8 +175,19 @@ void Mesh::AddBlendShapeFrame(std::string_view name, float weight, std::vector<V
                 fmt::format("Blend shape '{}': frame weight {} does not rise", name, weight));
         }
     }
+    // The vertices the frame moves at all; shapes that bulge one region skip the rest when applied.
+    std::size_t begin = deltaVertices.size();
+    std::size_t end = 0;
+    for (const auto* deltas : {&deltaVertices, &deltaNormals, &deltaTangents}) {
+        const auto [first, last] = MovingRange(*deltas);
+        if (first < last) {
+            begin = std::min(begin, first);
+            end = std::max(end, last);
+        }
+    }
+    if (begin >= end) begin = end = 0;
     shape->frames.push_back(
-        {weight, std::move(deltaVertices), std::move(deltaNormals), std::move(deltaTangents)});
+        {weight, std::move(deltaVertices), std::move(deltaNormals), std::move(deltaTangents), begin, end});
 }
 
 int Mesh::GetBlendShapeIndex(std::string_view name) const {

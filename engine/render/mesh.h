@@ -37,6 +37,10 @@ struct BlendShapeFrame {
     std::vector<Vec3> deltaVertices;
     std::vector<Vec3> deltaNormals;   // empty or one per vertex
     std::vector<Vec3> deltaTangents;  // empty or one per vertex
+    // Every offset outside vertices [activeBegin, activeEnd) is zero, so applying the frame skips
+    // them; Mesh::AddBlendShapeFrame finds the range (the default covers everything).
+    std::size_t activeBegin = 0;
+    std::size_t activeEnd = static_cast<std::size_t>(-1);
 };
 
 struct BlendShape {

@@ -95,6 +95,35 @@ TEST(MeshTest, BlendShapesAreFoundByNameAndFramesMustRise) {
     EXPECT_THROW(mesh.AddBlendShapeFrame("d", 100, std::vector<Vec3>(3)), std::invalid_argument);
 }
 
+TEST(MeshTest, FramesKnowTheVerticesTheyMove) {
+    // 200 vertices: a frame moving 70 and 150, one moving only the normal of 5, one moving none.
+    Mesh mesh("strip");
+    mesh.SetVertices(std::vector<Vec3>(200));
+    mesh.SetNormals(std::vector<Vec3>(200, Vec3(0, 1, 0)));
+    std::vector<Vec3> sparse(200);
+    sparse[70] = {1, 0, 0};
+    sparse[150] = {0, 0, -2};
+    std::vector<Vec3> normalOnly(200);
+    normalOnly[5] = {0, 0, 1};
+    mesh.AddBlendShapeFrame("sparse", 100, sparse);
+    mesh.AddBlendShapeFrame("sparse", 200, std::vector<Vec3>(200), normalOnly);
+    mesh.AddBlendShapeFrame("still", 100, std::vector<Vec3>(200));
+    const auto& frames = mesh.BlendShapes()[0].frames;
+    EXPECT_EQ(frames[0].activeBegin, 70u);
+    EXPECT_EQ(frames[0].activeEnd, 151u);
+    EXPECT_EQ(frames[1].activeBegin, 5u);
+    EXPECT_EQ(frames[1].activeEnd, 6u);
+    EXPECT_EQ(mesh.BlendShapes()[1].frames[0].activeBegin, mesh.BlendShapes()[1].frames[0].activeEnd);
+
+    std::vector<Vec3> positions = mesh.Vertices();
+    std::vector<Vec3> normals = mesh.Normals();
+    mesh.ApplyBlendShape(0, 150, positions, &normals, nullptr);  // halfway between the two frames
+    EXPECT_EQ(positions[70], Vec3(0.5f, 0, 0));
+    EXPECT_EQ(positions[150], Vec3(0, 0, -1));
+    EXPECT_EQ(normals[5], Vec3(0, 1, 0.5f));
+    EXPECT_EQ(positions[71], Vec3(0));
+}
+
 TEST(MeshTest, RecalculatesBoundsAndNormals) {
     Mesh mesh("quad");
     MakeQuad(mesh);

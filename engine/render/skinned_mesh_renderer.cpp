@@ -40,15 +40,17 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& target, bool useScale) const {
     const Transform* self = GetTransform();
     const auto& weights = source.BoneWeights();
     if (!weights.empty() && !bones_.empty()) {
-        const Mat4 worldToOutput = useScale ? glm::inverse(TRS(self->Position(), self->Rotation(), Vec3(1.0f)))
-                                            : self->WorldToLocalMatrix();
+        const Mat4 worldToOutput = useScale
+                                       ? glm::inverse(TRS(self->Position(), self->Rotation(), Vec3(1.0f)))
+                                       : self->WorldToLocalMatrix();
         // Per bone: mesh space to output space. A bone that cannot deform follows the renderer.
         const Mat4 fallback = worldToOutput * self->LocalToWorldMatrix();
         const auto& bindposes = source.Bindposes();
         std::vector<Mat4> skin(bones_.size(), fallback);
         for (std::size_t b = 0; b < bones_.size(); ++b) {
             const Transform* bone = bones_[b].Get();
-            if (bone && b < bindposes.size()) skin[b] = worldToOutput * bone->LocalToWorldMatrix() * bindposes[b];
+            if (bone && b < bindposes.size())
+                skin[b] = worldToOutput * bone->LocalToWorldMatrix() * bindposes[b];
         }
         SkinVertices(weights, skin, fallback, positions, normals, tangents);
     } else if (useScale) {

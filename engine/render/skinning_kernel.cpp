@@ -1,6 +1,8 @@
 #include "engine/render/skinning_kernel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -45,16 +47,29 @@ void AddScaledDeltas(std::span<Vec4> target, std::span<const Vec3> deltas, float
     for (std::size_t v = 0; v < count; ++v) target[v] += Vec4(coefficient * deltas[v], 0.0f);
 }
 
-void ApplyBlendShape(const BlendShape& shape, float weight, std::span<Vec3> positions, std::span<Vec3> normals,
-                     std::span<Vec4> tangents) {
+void ApplyBlendShape(const BlendShape& shape, float weight, std::span<Vec3> positions,
+                     std::span<Vec3> normals, std::span<Vec4> tangents) {
     const BlendShapeFrameMix mix = MixBlendShapeFrames(shape.frames, weight);
     if (mix.IsEmpty()) return;
     auto add = [&](int frameIndex, float coefficient) {
         if (frameIndex < 0) return;
         const BlendShapeFrame& frame = shape.frames[static_cast<std::size_t>(frameIndex)];
-        AddScaledDeltas(positions, frame.deltaVertices, coefficient);
-        if (normals.size() == positions.size()) AddScaledDeltas(normals, frame.deltaNormals, coefficient);
-        if (tangents.size() == positions.size()) AddScaledDeltas(tangents, frame.deltaTangents, coefficient);
+        if (frame.deltaVertices.size() != positions.size()) return;
+        // Only the frame's active vertices can move.
+        const std::size_t end = std::min(frame.activeEnd, positions.size());
+        const std::size_t begin = std::min(frame.activeBegin, end);
+        const std::size_t count = end - begin;
+        auto part = [&](const std::vector<Vec3>& deltas) {
+            return deltas.empty() ? std::span<const Vec3>()
+                                  : std::span<const Vec3>(deltas).subspan(begin, count);
+        };
+        AddScaledDeltas(positions.subspan(begin, count), part(frame.deltaVertices), coefficient);
+        if (normals.size() == positions.size()) {
+            AddScaledDeltas(normals.subspan(begin, count), part(frame.deltaNormals), coefficient);
+        }
+        if (tangents.size() == positions.size()) {
+            AddScaledDeltas(tangents.subspan(begin, count), part(frame.deltaTangents), coefficient);
+        }
     };
     add(mix.lower, mix.lowerCoefficient);
     add(mix.upper, mix.upperCoefficient);
@@ -62,21 +77,51 @@ void ApplyBlendShape(const BlendShape& shape, float weight, std::span<Vec3> posi
 
 namespace {
 
+// An affine matrix as its three axis columns and its translation, in plain floats, so that the
+// per-vertex blend stays inline arithmetic.
+struct Affine {
+    float a[3];
+    float b[3];
+    float c[3];
+    float t[3];
+
+    static Affine From(const Mat4& m) {
+        return {{m[0][0], m[0][1], m[0][2]},
+                {m[1][0], m[1][1], m[1][2]},
+                {m[2][0], m[2][1], m[2][2]},
+                {m[3][0], m[3][1], m[3][2]}};
+    }
+    void AddScaled(const Affine& m, float w) {
+        for (int i = 0; i < 3; ++i) {
+            a[i] += w * m.a[i];
+            b[i] += w * m.b[i];
+            c[i] += w * m.c[i];
+            t[i] += w * m.t[i];
+        }
+    }
+    Vec3 Linear(const Vec3& v) const {
+        return {a[0] * v.x + b[0] * v.y + c[0] * v.z, a[1] * v.x + b[1] * v.y + c[1] * v.z,
+                a[2] * v.x + b[2] * v.y + c[2] * v.z};
+    }
+    Vec3 Point(const Vec3& p) const { return Linear(p) + Vec3(t[0], t[1], t[2]); }
+};
+
 Vec3 NormalisedOrZero(const Vec3& v) {
-    const float length = glm::length(v);
-    return length > 1e-12f ? v / length : Vec3(0.0f);
+    const float squared = v.x * v.x + v.y * v.y + v.z * v.z;
+    return squared > 1e-24f ? v * (1.0f / std::sqrt(squared)) : Vec3(0.0f);
 }
 
-// n through the inverse transpose of the linear part of m: the cofactor columns divided by the
+Vec3 Cross(const float* u, const float* v) {
+    return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+}
+
+// n through the inverse transpose of the linear part: the cofactor columns divided by the
 // determinant (only its sign matters once normalised); the matrix itself when it is singular.
-Vec3 TransformNormal(const Mat4& m, const Vec3& n) {
-    const Vec3 a(m[0]);
-    const Vec3 b(m[1]);
-    const Vec3 c(m[2]);
-    const Vec3 bc = glm::cross(b, c);
-    const float det = glm::dot(a, bc);
-    if (det == 0.0f) return NormalisedOrZero(a * n.x + b * n.y + c * n.z);
-    const Vec3 cofactor = bc * n.x + glm::cross(c, a) * n.y + glm::cross(a, b) * n.z;
+Vec3 TransformNormal(const Affine& m, const Vec3& n) {
+    const Vec3 bc = Cross(m.b, m.c);
+    const float det = m.a[0] * bc.x + m.a[1] * bc.y + m.a[2] * bc.z;
+    if (det == 0.0f) return NormalisedOrZero(m.Linear(n));
+    const Vec3 cofactor = bc * n.x + Cross(m.c, m.a) * n.y + Cross(m.a, m.b) * n.z;
     return NormalisedOrZero(det > 0.0f ? cofactor : -cofactor);
 }
 
@@ -88,30 +133,33 @@ void SkinVertices(std::span<const BoneWeight> weights, std::span<const Mat4> ski
     if (weights.size() < count) return;
     const bool hasNormals = normals.size() == count;
     const bool hasTangents = tangents.size() == count;
-    auto matrixOf = [&](int index) -> const Mat4& {
-        return index >= 0 && static_cast<std::size_t>(index) < skin.size() ? skin[static_cast<std::size_t>(index)]
-                                                                          : fallback;
+    // Index skin.size() stands for the fallback.
+    std::vector<Affine> matrices;
+    matrices.reserve(skin.size() + 1);
+    for (const Mat4& m : skin) matrices.push_back(Affine::From(m));
+    matrices.push_back(Affine::From(fallback));
+    const std::size_t fallbackIndex = skin.size();
+    auto matrixOf = [&](int index) -> const Affine& {
+        return matrices[index >= 0 && static_cast<std::size_t>(index) < fallbackIndex
+                            ? static_cast<std::size_t>(index)
+                            : fallbackIndex];
     };
     for (std::size_t v = 0; v < count; ++v) {
         const BoneWeight& bw = weights[v];
         const float sum = bw.weight0 + bw.weight1 + bw.weight2 + bw.weight3;
-        Mat4 m;
+        Affine m{};
         if (sum > 0.0f) {
             const float inverseSum = 1.0f / sum;
-            m = Mat4(0.0f);
-            if (bw.weight0 != 0.0f) m += matrixOf(bw.boneIndex0) * (bw.weight0 * inverseSum);
-            if (bw.weight1 != 0.0f) m += matrixOf(bw.boneIndex1) * (bw.weight1 * inverseSum);
-            if (bw.weight2 != 0.0f) m += matrixOf(bw.boneIndex2) * (bw.weight2 * inverseSum);
-            if (bw.weight3 != 0.0f) m += matrixOf(bw.boneIndex3) * (bw.weight3 * inverseSum);
+            if (bw.weight0 != 0.0f) m.AddScaled(matrixOf(bw.boneIndex0), bw.weight0 * inverseSum);
+            if (bw.weight1 != 0.0f) m.AddScaled(matrixOf(bw.boneIndex1), bw.weight1 * inverseSum);
+            if (bw.weight2 != 0.0f) m.AddScaled(matrixOf(bw.boneIndex2), bw.weight2 * inverseSum);
+            if (bw.weight3 != 0.0f) m.AddScaled(matrixOf(bw.boneIndex3), bw.weight3 * inverseSum);
         } else {
-            m = fallback;
+            m = matrices[fallbackIndex];
         }
-        positions[v] = Vec3(m * Vec4(positions[v], 1.0f));
+        positions[v] = m.Point(positions[v]);
         if (hasNormals) normals[v] = TransformNormal(m, normals[v]);
-        if (hasTangents) {
-            const Vec3 t = Vec3(m * Vec4(Vec3(tangents[v]), 0.0f));
-            tangents[v] = Vec4(NormalisedOrZero(t), tangents[v].w);
-        }
+        if (hasTangents) tangents[v] = Vec4(NormalisedOrZero(m.Linear(Vec3(tangents[v]))), tangents[v].w);
     }
 }
 

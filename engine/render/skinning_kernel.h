@@ -17,7 +17,9 @@ struct BlendShapeFrameMix {
     int upper = -1;
     float upperCoefficient = 0.0f;
 
-    bool IsEmpty() const { return (lower < 0 || lowerCoefficient == 0.0f) && (upper < 0 || upperCoefficient == 0.0f); }
+    bool IsEmpty() const {
+        return (lower < 0 || lowerCoefficient == 0.0f) && (upper < 0 || upperCoefficient == 0.0f);
+    }
 };
 
 // The offsets run linearly from none at weight 0 through each frame at its weight (frames by
@@ -31,14 +33,15 @@ void AddScaledDeltas(std::span<Vec3> target, std::span<const Vec3> deltas, float
 void AddScaledDeltas(std::span<Vec4> target, std::span<const Vec3> deltas, float coefficient);
 
 // Adds `shape` at `weight` to the streams; normals or tangents may be empty (then left alone).
-void ApplyBlendShape(const BlendShape& shape, float weight, std::span<Vec3> positions, std::span<Vec3> normals,
-                     std::span<Vec4> tangents);
+void ApplyBlendShape(const BlendShape& shape, float weight, std::span<Vec3> positions,
+                     std::span<Vec3> normals, std::span<Vec4> tangents);
 
 // Linear blend skinning in place. Vertex v goes through Σ wₖ / Σw × skin[boneₖ] over its four
 // influences; an index outside `skin` uses `fallback`, as does a vertex whose weights sum to 0
 // or less. Normals go through the inverse transpose (so a non-uniform scale keeps them
 // perpendicular) and are normalised, tangents through the matrix itself, keeping their w.
-// `weights` holds one entry per position; normals and tangents are empty or one per position.
+// The matrices are affine (their last row is not read). `weights` holds one entry per position;
+// normals and tangents are empty or one per position.
 void SkinVertices(std::span<const BoneWeight> weights, std::span<const Mat4> skin, const Mat4& fallback,
                   std::span<Vec3> positions, std::span<Vec3> normals, std::span<Vec4> tangents);
 

@@ -28,7 +28,8 @@ BoneWeight Influences(std::initializer_list<std::pair<int, float>> bones) {
 
 TEST(SkinningKernelTest, BlendsBoneMatricesByNormalisedWeights) {
     // Bone 0 moves up by 2, bone 1 turns 90 degrees about z; the fallback moves along z.
-    const std::vector<Mat4> skin{TRS({0, 2, 0}, QuatIdentity(), Vec3(1)), TRS({0, 0, 0}, Euler(0, 0, 90), Vec3(1))};
+    const std::vector<Mat4> skin{TRS({0, 2, 0}, QuatIdentity(), Vec3(1)),
+                                 TRS({0, 0, 0}, Euler(0, 0, 90), Vec3(1))};
     const Mat4 fallback = TRS({0, 0, 7}, QuatIdentity(), Vec3(1));
     const std::vector<BoneWeight> weights{
         Influences({{0, 1}}),
