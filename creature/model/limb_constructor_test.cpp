@@ -96,6 +96,9 @@ TEST_F(LimbConstructorTest, LimbBonesMirrorAndComeBackOnCapture) {
     std::swap(data.attachedBodyParts[0], data.attachedBodyParts[1]);  // peers must send the limb first
     std::string reason;
     ASSERT_TRUE(CreatureValidator::Validate(data, &reason)) << reason;
+    const auto sent = CreatureData::FromWireBytes(data.ToWireBytes());
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(CreatureValidator::Validate(*sent, &reason)) << reason;
     creature->Construct(data);
     auto* leg = MainOf<LimbConstructor>();
     ASSERT_NE(leg, nullptr);
