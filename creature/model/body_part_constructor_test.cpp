@@ -9,6 +9,8 @@
 #include "creature/model/creature_constructor.h"
 #include "creature/model/creature_template.h"
 #include "creature/model/item_databases.h"
+#include "creature/model/load_on_start.h"
+#include "engine/json/json_archive.h"
 #include "engine/log/log.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -207,6 +209,27 @@ TEST_F(BodyPartConstructorTest, APartThisPeerLacksIsSkippedWithOneWarning) {
     EXPECT_EQ(creature->BodyPartConstructors().size(), 2u);
     EXPECT_EQ(creature->Data().attachedBodyParts.size(), 1u);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+}
+
+TEST_F(BodyPartConstructorTest, LoadOnStartBuildsTheCreatureOfItsTextAndReportsABadOne) {
+    CreatureData data = Spine();
+    data.attachedBodyParts.push_back(Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity()));
+    struct Case {
+        std::string text;
+        std::size_t parts;
+        int errors;
+    };
+    for (const Case& c : {Case{engine::ToJson(data), 2u, 0}, Case{"{\"bones\": 3}", 0u, 1}}) {
+        creature->Clear();
+        engine::LogCapture log;
+        auto* loader = engine::GameObject::Create("loader")->AddComponent<LoadOnStart>();
+        loader->data = std::make_shared<const std::string>(c.text);
+        loader->creature = creature;
+        runtime.Step(1);
+        EXPECT_EQ(creature->BodyPartConstructors().size(), c.parts);
+        EXPECT_EQ(creature->BoneCount(), c.parts ? 3 : 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), c.errors);
+    }
 }
 
 }  // namespace
