@@ -85,7 +85,7 @@ public:
     void SetStretch(const engine::Vec3& stretch, const engine::Vec3& mask);
     void SetStretchIndex(StretchAxis axis, bool positive, int index);
     bool CanStretch(StretchAxis axis) const;
-    void SetScale(const engine::Vec3& scale, const MinMax& minMaxScale);
+    virtual void SetScale(const engine::Vec3& scale, const MinMax& minMaxScale);
     void SetPrimaryOwn(bool own);
     void SetSecondaryOwn(bool own);
     void SetPrimaryColour(const engine::Color& colour, bool makeOwn);

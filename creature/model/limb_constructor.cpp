@@ -168,4 +168,33 @@ void ExtremityConstructor::Flip(bool align) {
 
 float FootConstructor::FootOffset() const { return baseOffset * GetTransform()->LocalScale().y; }
 
+void FootConstructor::AttachToLimb(LimbConstructor& limb) {
+    ExtremityConstructor::AttachToLimb(limb);
+    PlaceLegTips(FootOffset());
+}
+
+void FootConstructor::DetachFromLimb() {
+    PlaceLegTips(0.0f);
+    ExtremityConstructor::DetachFromLimb();
+}
+
+void FootConstructor::SetScale(const engine::Vec3& scale, const MinMax& minMaxScale) {
+    ExtremityConstructor::SetScale(scale, minMaxScale);
+    PlaceLegTips(FootOffset());
+}
+
+void FootConstructor::PlaceLegTips(float height) {
+    if (!creature_) return;
+    engine::Transform& creature = *creature_->GetTransform();
+    for (auto* instance : {static_cast<ExtremityConstructor*>(this), dynamic_cast<ExtremityConstructor*>(Flipped())}) {
+        if (!instance) continue;
+        auto* leg = dynamic_cast<LegConstructor*>(instance->ConnectedLimb());
+        if (!leg || leg->bones.empty() || !leg->bones.back()) continue;
+        engine::Transform& last = *leg->bones.back();
+        engine::Vec3 local = creature.InverseTransformPoint(last.Position());
+        local.y = height;
+        last.SetPosition(creature.TransformPoint(local));
+    }
+}
+
 }  // namespace vexmold

@@ -65,10 +65,19 @@ public:
     engine::Ref<engine::Transform> palm;
 };
 
+// Keeps its leg's tip at the foot's height above the creature's ground.
 class FootConstructor : public ExtremityConstructor {
 public:
     float baseOffset = 0.0f;
     float FootOffset() const;
+
+    void AttachToLimb(LimbConstructor& limb) override;
+    void DetachFromLimb() override;
+    void SetScale(const engine::Vec3& scale, const MinMax& minMaxScale) override;
+
+private:
+    // Puts the last bone of the legs carrying this foot and its twin at `height` (creature space).
+    void PlaceLegTips(float height);
 };
 
 }  // namespace vexmold
