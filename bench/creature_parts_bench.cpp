@@ -21,7 +21,8 @@ using vexmold::CreatureConstructor;
 using vexmold::CreatureData;
 
 std::filesystem::path CataloguePath() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / vexmold::ItemCatalogue::kFileName;
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" /
+           vexmold::ItemCatalogue::kFileName;
 }
 
 CreatureData Walker() {
@@ -46,7 +47,8 @@ CreatureData Walker() {
     leg->serializableTransform.rotation = engine::QuatIdentity();
     leg->serializableTransform.scale = engine::Vec3(1);
     for (int b = 0; b < 3; ++b)
-        leg->bones.emplace_back(engine::Vec3(0.15f + 0.05f * b, 0.5f - 0.2f * b, 0.75f), engine::QuatIdentity(), 30);
+        leg->bones.emplace_back(engine::Vec3(0.15f + 0.05f * b, 0.5f - 0.2f * b, 0.75f),
+                                engine::QuatIdentity(), 30);
     auto foot = std::make_unique<vexmold::AttachedExtremity>("foot-paw");
     foot->boneIndex = 5;
     foot->connectedLimbGUID = leg->GUID;
@@ -67,7 +69,8 @@ struct Scene {
     Scene() {
         engine::Log::SetConsoleEnabled(false);
         catalogue = vexmold::ItemCatalogue::LoadFile(CataloguePath());
-        catalogue.Register(*engine::GameObject::Create("databases")->AddComponent<vexmold::DatabaseManager>());
+        catalogue.Register(
+            *engine::GameObject::Create("databases")->AddComponent<vexmold::DatabaseManager>());
         creature = engine::Instantiate(vexmold::MakeCreatureTemplate())->GetComponent<CreatureConstructor>();
     }
 };

@@ -28,11 +28,14 @@ struct World {
 
     World() {
         engine::Log::SetConsoleEnabled(false);
-        catalogue = vexmold::ItemCatalogue::LoadFile(std::filesystem::path(__FILE__).parent_path().parent_path() /
-                                                     "data" / vexmold::ItemCatalogue::kFileName);
+        catalogue =
+            vexmold::ItemCatalogue::LoadFile(std::filesystem::path(__FILE__).parent_path().parent_path() /
+                                             "data" / vexmold::ItemCatalogue::kFileName);
         if (catalogue.bodyParts.empty()) std::abort();
-        catalogue.Register(*engine::GameObject::Create("databases")->AddComponent<vexmold::DatabaseManager>());
-        creature = engine::Instantiate(vexmold::MakeCreatureTemplate())->GetComponent<vexmold::CreatureConstructor>();
+        catalogue.Register(
+            *engine::GameObject::Create("databases")->AddComponent<vexmold::DatabaseManager>());
+        creature = engine::Instantiate(vexmold::MakeCreatureTemplate())
+                       ->GetComponent<vexmold::CreatureConstructor>();
     }
 };
 

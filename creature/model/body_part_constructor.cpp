@@ -126,7 +126,8 @@ void BodyPartConstructor::ApplyRecord(AttachedBodyPart& record) {
     const int index = record.boneIndex;
     engine::Transform* parent = &creature;
     if (index >= 0 && index < creature_->BoneCount()) {
-        if (engine::Transform* bone = creature_->Bones()[static_cast<std::size_t>(index)].Get()) parent = bone;
+        if (engine::Transform* bone = creature_->Bones()[static_cast<std::size_t>(index)].Get())
+            parent = bone;
     }
     self.SetParent(parent, true);
     const SerializableTransform& pose = record.serializableTransform;
@@ -139,7 +140,8 @@ void BodyPartConstructor::ApplyRecord(AttachedBodyPart& record) {
         SetPrimaryColour(record.primaryColour, Differs(record.primaryColour, body.primaryColour));
     if (record.secondaryColour.a != 0.0f)
         SetSecondaryColour(record.secondaryColour, Differs(record.secondaryColour, body.secondaryColour));
-    if (record.shine != AttachedBodyPart::UNSET_MATERIAL_VALUE) SetShine(record.shine, record.shine != body.shine);
+    if (record.shine != AttachedBodyPart::UNSET_MATERIAL_VALUE)
+        SetShine(record.shine, record.shine != body.shine);
     if (record.metallic != AttachedBodyPart::UNSET_MATERIAL_VALUE)
         SetMetallic(record.metallic, record.metallic != body.metallic);
 }
@@ -193,14 +195,17 @@ void BodyPartConstructor::Flip(bool align) {
         twin->GetGameObject()->SetActive(GetGameObject()->ActiveSelf() && !twin->IsHidden());
         // The mirror through the middle plane keeps x and w and negates y and z.
         const engine::Quat mirrored(r.w, r.x, -r.y, -r.z);
-        other.SetPositionAndRotation(creature.TransformPoint({-p.x, p.y, p.z}), creature.Rotation() * mirrored);
+        other.SetPositionAndRotation(creature.TransformPoint({-p.x, p.y, p.z}),
+                                     creature.Rotation() * mirrored);
         return;
     }
     twin->GetGameObject()->SetActive(false);
     if (align) {
         engine::Vec3 forward = r * engine::axis::Forward;
         forward.x = 0.0f;
-        const engine::Quat turned = glm::length(forward) > 1e-6f ? engine::LookRotation(glm::normalize(forward), r * engine::axis::Up) : r;
+        const engine::Quat turned = glm::length(forward) > 1e-6f
+                                        ? engine::LookRotation(glm::normalize(forward), r * engine::axis::Up)
+                                        : r;
         self.SetPositionAndRotation(creature.TransformPoint({0.0f, p.y, p.z}), creature.Rotation() * turned);
     }
 }
@@ -241,7 +246,8 @@ void BodyPartConstructor::SetStretchWeight(StretchAxis axis, float value) {
 }
 
 void BodyPartConstructor::SetScale(const engine::Vec3& scale, const MinMax& minMaxScale) {
-    const engine::Vec3 clamped = glm::clamp(scale, engine::Vec3(minMaxScale.min), engine::Vec3(minMaxScale.max));
+    const engine::Vec3 clamped =
+        glm::clamp(scale, engine::Vec3(minMaxScale.min), engine::Vec3(minMaxScale.max));
     GetTransform()->SetLocalScale(clamped);
     if (BodyPartConstructor* twin = Flipped()) twin->GetTransform()->SetLocalScale(clamped);
     if (record_ && creature_)

@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "creature/model/attached_body_part.h"
 #include "core/records/min_max.h"
+#include "creature/model/attached_body_part.h"
 #include "creature/model/body_part.h"
 #include "engine/math/color.h"
 #include "engine/math/math.h"
@@ -107,7 +107,8 @@ protected:
     void OnDestroy() override;
     // Puts the shared and own material instances into the renderer's slots.
     void AssignMaterials();
-    void SwapMaterial(const std::shared_ptr<engine::Material>& from, const std::shared_ptr<engine::Material>& to);
+    void SwapMaterial(const std::shared_ptr<engine::Material>& from,
+                      const std::shared_ptr<engine::Material>& to);
     void SetStretchWeight(StretchAxis axis, float value);
 
     CreatureConstructor* creature_ = nullptr;

@@ -39,7 +39,8 @@ std::shared_ptr<engine::Prefab> StretchyTemplate() {
         part->model = model->GetTransform();
         auto* renderer = model->AddComponent<engine::SkinnedMeshRenderer>();
         renderer->SetSharedMesh(mesh);
-        renderer->SetSharedMaterials({std::make_shared<engine::Material>(CreatureConstructor::kPartPrimaryMaterialName)});
+        renderer->SetSharedMaterials(
+            {std::make_shared<engine::Material>(CreatureConstructor::kPartPrimaryMaterialName)});
         for (int axis = 0; axis < 3; ++axis) {
             part->SetStretchIndex(static_cast<StretchAxis>(axis), false, 2 * axis);
             part->SetStretchIndex(static_cast<StretchAxis>(axis), true, 2 * axis + 1);
@@ -67,7 +68,8 @@ protected:
         CreatureData data;
         data.name = "Spine";
         data.primaryColour = engine::Color(1, 0, 0, 1);
-        for (int i = 0; i < 3; ++i) data.bones.emplace_back(Vec3(0, 0.5f, 0.2f * i), engine::QuatIdentity(), 10);
+        for (int i = 0; i < 3; ++i)
+            data.bones.emplace_back(Vec3(0, 0.5f, 0.2f * i), engine::QuatIdentity(), 10);
         return data;
     }
     static std::unique_ptr<AttachedBodyPart> Horn(const Vec3& position, const engine::Quat& rotation) {
@@ -121,7 +123,8 @@ TEST_F(BodyPartConstructorTest, TwinMirrorsAnOffCentrePartAndIsOffForACentredOne
         EXPECT_NEAR(std::fabs(glm::dot(LocalRotation(twin), mirrored)), 1.0f, 1e-5f);
         EXPECT_LT(twin.model->LocalScale().x, 0.0f);
         EXPECT_GT(main.model->LocalScale().x, 0.0f);
-        EXPECT_EQ(twin.GetGameObject()->Name(), main.GetGameObject()->Name() + BodyPartConstructor::kFlippedSuffix);
+        EXPECT_EQ(twin.GetGameObject()->Name(),
+                  main.GetGameObject()->Name() + BodyPartConstructor::kFlippedSuffix);
     }
 }
 
@@ -137,7 +140,8 @@ TEST_F(BodyPartConstructorTest, StretchIsClampedAndDrivesTheShapesOfBothInstance
         engine::SkinnedMeshRenderer* skinned = instance->SkinnedRenderer();
         ASSERT_NE(skinned, nullptr);
         const float expected[] = {0, 100, 50, 0, 0, 0};
-        for (int shape = 0; shape < 6; ++shape) EXPECT_FLOAT_EQ(skinned->GetBlendShapeWeight(shape), expected[shape]);
+        for (int shape = 0; shape < 6; ++shape)
+            EXPECT_FLOAT_EQ(skinned->GetBlendShapeWeight(shape), expected[shape]);
     }
 }
 
@@ -192,8 +196,11 @@ TEST_F(BodyPartConstructorTest, ConstructThenCaptureGivesTheRecordBackAndOutOfSp
         const AttachedBodyPart& got = *captured[i];
         EXPECT_EQ(got.GUID, want.GUID);
         EXPECT_EQ(got.boneIndex, nearest[i]);
-        EXPECT_NEAR(glm::distance(got.serializableTransform.position, want.serializableTransform.position), 0.0f, 1e-5f);
-        EXPECT_NEAR(std::fabs(glm::dot(got.serializableTransform.rotation, want.serializableTransform.rotation)), 1.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(got.serializableTransform.position, want.serializableTransform.position),
+                    0.0f, 1e-5f);
+        EXPECT_NEAR(
+            std::fabs(glm::dot(got.serializableTransform.rotation, want.serializableTransform.rotation)),
+            1.0f, 1e-5f);
         EXPECT_EQ(got.serializableTransform.scale, want.serializableTransform.scale);
     }
 }

@@ -32,7 +32,8 @@ std::string Text(const engine::Vec3& v) { return fmt::format("({}, {}, {})", v.x
 Result CheckLength(const std::string& text, const std::string& what) {
     const std::size_t length = engine::Utf16Length(text);
     if (length > static_cast<std::size_t>(CreatureValidator::MAX_STRING_LENGTH))
-        return Fail(fmt::format("{} is {} units long (at most {})", what, length, CreatureValidator::MAX_STRING_LENGTH));
+        return Fail(fmt::format("{} is {} units long (at most {})", what, length,
+                                CreatureValidator::MAX_STRING_LENGTH));
     return {};
 }
 
@@ -65,15 +66,15 @@ bool CreatureValidator::IsValidRotation(const engine::Quat& rotation) {
     if (!std::isfinite(rotation.x) || !std::isfinite(rotation.y) || !std::isfinite(rotation.z) ||
         !std::isfinite(rotation.w))
         return false;
-    const float norm = rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
-                       rotation.w * rotation.w;
+    const float norm =
+        rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z + rotation.w * rotation.w;
     return norm >= 0.01f && norm <= 4.0f;
 }
 
 bool CreatureValidator::IsValidMaterialValue(float value) {
     if (std::isfinite(value)) {
-        const float tolerance =
-            std::max(std::max(std::fabs(value), 1.0f) * 1e-6f, 8.0f * std::numeric_limits<float>::denorm_min());
+        const float tolerance = std::max(std::max(std::fabs(value), 1.0f) * 1e-6f,
+                                         8.0f * std::numeric_limits<float>::denorm_min());
         if (std::fabs(value - AttachedBodyPart::UNSET_MATERIAL_VALUE) <= tolerance) return true;
     }
     return IsInUnitRange(value, 1.0f);
@@ -84,8 +85,8 @@ Result CreatureValidator::CheckBone(const Bone& bone, const std::string& label) 
         return Fail(fmt::format("{}: position {} is not finite or beyond {}", label, Text(bone.position),
                                 MAX_POSITION_MAGNITUDE));
     if (!IsValidRotation(bone.rotation))
-        return Fail(fmt::format("{}: rotation ({}, {}, {}, {}) is not a valid rotation", label, bone.rotation.x,
-                                bone.rotation.y, bone.rotation.z, bone.rotation.w));
+        return Fail(fmt::format("{}: rotation ({}, {}, {}, {}) is not a valid rotation", label,
+                                bone.rotation.x, bone.rotation.y, bone.rotation.z, bone.rotation.w));
     if (!IsInUnitRange(bone.weight, 100.0f))
         return Fail(fmt::format("{}: weight {} is outside 0..100", label, bone.weight));
     return {};
@@ -104,10 +105,12 @@ Result CreatureValidator::CheckStrings(const CreatureData& data) {
     if (Result r = CheckLength(data.patternID, "The pattern id"); !r.ok) return r;
     for (std::size_t i = 0; i < data.attachedBodyParts.size(); ++i) {
         const AttachedBodyPart& part = *data.attachedBodyParts[i];
-        if (Result r = CheckRequiredString(part.bodyPartID, fmt::format("The id of part {}", i)); !r.ok) return r;
+        if (Result r = CheckRequiredString(part.bodyPartID, fmt::format("The id of part {}", i)); !r.ok)
+            return r;
         if (Result r = CheckRequiredString(part.GUID, fmt::format("The GUID of part {}", i)); !r.ok) return r;
         if (const auto* extremity = dynamic_cast<const AttachedExtremity*>(&part)) {
-            if (Result r = CheckRequiredString(extremity->connectedLimbGUID, fmt::format("The limb GUID of part {}", i));
+            if (Result r = CheckRequiredString(extremity->connectedLimbGUID,
+                                               fmt::format("The limb GUID of part {}", i));
                 !r.ok)
                 return r;
         }
@@ -122,7 +125,8 @@ Result CreatureValidator::CheckCounts(const CreatureData& data) {
     if (bones > static_cast<std::size_t>(MAX_BONES))
         return Fail(fmt::format("The creature has {} bones (at most {})", bones, MAX_BONES));
     if (data.attachedBodyParts.size() > static_cast<std::size_t>(MAX_PARTS))
-        return Fail(fmt::format("The creature has {} parts (at most {})", data.attachedBodyParts.size(), MAX_PARTS));
+        return Fail(
+            fmt::format("The creature has {} parts (at most {})", data.attachedBodyParts.size(), MAX_PARTS));
     return {};
 }
 
@@ -180,18 +184,22 @@ Result CreatureValidator::CheckGraph(const CreatureData& data) {
         const std::string& id = part->bodyPartID;
         if (!guids.insert(part->GUID).second) return Fail(fmt::format("GUID '{}' is used twice", part->GUID));
         if (part->boneIndex < 0 || part->boneIndex >= boneCount)
-            return Fail(fmt::format("Part '{}' hangs from bone {} (0..{})", id, part->boneIndex, boneCount - 1));
+            return Fail(
+                fmt::format("Part '{}' hangs from bone {} (0..{})", id, part->boneIndex, boneCount - 1));
         if (const auto* extremity = dynamic_cast<const AttachedExtremity*>(part.get())) {
             const auto limb = limbs.find(extremity->connectedLimbGUID);
             if (limb == limbs.end())
                 return Fail(fmt::format("Extremity '{}' names limb '{}', which does not come before it", id,
                                         extremity->connectedLimbGUID));
             if (!limb->second || !limb->second->canAttachExtremity)
-                return Fail(fmt::format("Limb '{}' cannot carry extremity '{}'", extremity->connectedLimbGUID, id));
+                return Fail(
+                    fmt::format("Limb '{}' cannot carry extremity '{}'", extremity->connectedLimbGUID, id));
             if (!usedLimbs.insert(extremity->connectedLimbGUID).second)
-                return Fail(fmt::format("Limb '{}' already carries an extremity", extremity->connectedLimbGUID));
+                return Fail(
+                    fmt::format("Limb '{}' already carries an extremity", extremity->connectedLimbGUID));
         }
-        if (auto limbItem = std::dynamic_pointer_cast<Limb>(FindItem(id))) limbs[part->GUID] = std::move(limbItem);
+        if (auto limbItem = std::dynamic_pointer_cast<Limb>(FindItem(id)))
+            limbs[part->GUID] = std::move(limbItem);
     }
     return {};
 }
@@ -200,7 +208,8 @@ Result CreatureValidator::CheckValues(const CreatureData& data) {
     if (!IsValidColour(data.primaryColour)) return Fail("The primary colour is not a valid colour");
     if (!IsValidColour(data.secondaryColour)) return Fail("The secondary colour is not a valid colour");
     if (!IsInUnitRange(data.shine, 1.0f)) return Fail(fmt::format("Shine {} is outside 0..1", data.shine));
-    if (!IsInUnitRange(data.metallic, 1.0f)) return Fail(fmt::format("Metallic {} is outside 0..1", data.metallic));
+    if (!IsInUnitRange(data.metallic, 1.0f))
+        return Fail(fmt::format("Metallic {} is outside 0..1", data.metallic));
     for (const auto& part : data.attachedBodyParts) {
         const std::string& id = part->bodyPartID;
         const SerializableTransform& t = part->serializableTransform;
@@ -210,7 +219,8 @@ Result CreatureValidator::CheckValues(const CreatureData& data) {
         if (!IsFiniteVector(t.scale) || glm::length(t.scale) > MAX_SCALE_MAGNITUDE)
             return Fail(fmt::format("Part '{}': scale {} is not finite or beyond {}", id, Text(t.scale),
                                     MAX_SCALE_MAGNITUDE));
-        if (!IsValidRotation(t.rotation)) return Fail(fmt::format("Part '{}': the rotation is not valid", id));
+        if (!IsValidRotation(t.rotation))
+            return Fail(fmt::format("Part '{}': the rotation is not valid", id));
         const engine::Vec3& s = part->stretch;
         if (!IsFiniteVector(s) || std::fabs(s.x) > 1.0f || std::fabs(s.y) > 1.0f || std::fabs(s.z) > 1.0f)
             return Fail(fmt::format("Part '{}': stretch {} is outside -1..1", id, Text(s)));
@@ -221,10 +231,12 @@ Result CreatureValidator::CheckValues(const CreatureData& data) {
         if (!IsValidMaterialValue(part->shine))
             return Fail(fmt::format("Part '{}': shine {} is neither unset nor within 0..1", id, part->shine));
         if (!IsValidMaterialValue(part->metallic))
-            return Fail(fmt::format("Part '{}': metallic {} is neither unset nor within 0..1", id, part->metallic));
+            return Fail(
+                fmt::format("Part '{}': metallic {} is neither unset nor within 0..1", id, part->metallic));
         if (const auto* limb = dynamic_cast<const AttachedLimb*>(part.get())) {
             for (std::size_t b = 0; b < limb->bones.size(); ++b) {
-                if (Result r = CheckBone(limb->bones[b], fmt::format("Part '{}' bone {}", id, b)); !r.ok) return r;
+                if (Result r = CheckBone(limb->bones[b], fmt::format("Part '{}' bone {}", id, b)); !r.ok)
+                    return r;
             }
         }
     }
@@ -246,7 +258,8 @@ Result CreatureValidator::CheckScales(const CreatureData& data) {
         const engine::Vec3& s = part->serializableTransform.scale;
         for (int c = 0; c < 3; ++c) {
             if (!(s[c] >= low && s[c] <= high))
-                return Fail(fmt::format("Part '{}': scale {} is outside {}..{}", part->bodyPartID, Text(s), low, high));
+                return Fail(fmt::format("Part '{}': scale {} is outside {}..{}", part->bodyPartID, Text(s),
+                                        low, high));
         }
     }
     return {};
@@ -265,7 +278,8 @@ int CreatureValidator::TotalPartHealth(const CreatureData& data) {
         if (!part) continue;
         if (const auto item = FindItem(part->bodyPartID)) total += item->health;
     }
-    return static_cast<int>(std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int CreatureValidator::TotalComplexity(const CreatureData& data) {
@@ -274,17 +288,19 @@ int CreatureValidator::TotalComplexity(const CreatureData& data) {
         if (!part) continue;
         if (const auto item = FindItem(part->bodyPartID)) total += item->complexity;
     }
-    return static_cast<int>(std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool CreatureValidator::HasUnknownParts(const CreatureData* data) {
     if (!data) return false;
-    return std::any_of(data->attachedBodyParts.begin(), data->attachedBodyParts.end(),
-                       [](const auto& part) { return part && !part->bodyPartID.empty() && !FindItem(part->bodyPartID); });
+    return std::any_of(data->attachedBodyParts.begin(), data->attachedBodyParts.end(), [](const auto& part) {
+        return part && !part->bodyPartID.empty() && !FindItem(part->bodyPartID);
+    });
 }
 
 const std::vector<CreatureValidator::Check>& CreatureValidator::Checks() {
-    static const std::vector<Check> checks{CheckStructure, CheckStrings,    CheckCounts, CheckBones,
+    static const std::vector<Check> checks{CheckStructure,  CheckStrings,   CheckCounts, CheckBones,
                                            CheckKnownParts, CheckTemplates, CheckGraph,  CheckValues,
                                            CheckComplexity, CheckScales,    CheckHealth};
     return checks;

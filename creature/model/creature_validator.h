@@ -33,7 +33,9 @@ public:
     // True for a null record. Every other record runs every check, including one without bones
     // (it fails the bone count). False with the first failing check's reason in `reason`.
     static bool Validate(const CreatureData* data, std::string* reason = nullptr);
-    static bool Validate(const CreatureData& data, std::string* reason = nullptr) { return Validate(&data, reason); }
+    static bool Validate(const CreatureData& data, std::string* reason = nullptr) {
+        return Validate(&data, reason);
+    }
 
     // True when some part names an id the body-part database does not hold.
     static bool HasUnknownParts(const CreatureData* data);

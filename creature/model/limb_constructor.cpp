@@ -47,7 +47,8 @@ void LimbConstructor::ApplyRecord(AttachedBodyPart& record) {
     for (std::size_t i = 0; i < count; ++i) {
         if (!bones[i]) continue;
         const Bone& bone = limb->bones[i];
-        bones[i]->SetPositionAndRotation(creature.TransformPoint(bone.position), creature.Rotation() * bone.rotation);
+        bones[i]->SetPositionAndRotation(creature.TransformPoint(bone.position),
+                                         creature.Rotation() * bone.rotation);
         SetLimbBoneWeight(static_cast<int>(i), bone.weight);
     }
 }
@@ -109,7 +110,9 @@ ExtremityConstructor* LimbConstructor::ConnectedExtremity() const {
 
 void LimbConstructor::SetConnectedExtremity(ExtremityConstructor* connected) { connected_ = connected; }
 
-LimbConstructor* ExtremityConstructor::ConnectedLimb() const { return dynamic_cast<LimbConstructor*>(limb_.Get()); }
+LimbConstructor* ExtremityConstructor::ConnectedLimb() const {
+    return dynamic_cast<LimbConstructor*>(limb_.Get());
+}
 
 void ExtremityConstructor::ApplyRecord(AttachedBodyPart& record) {
     BodyPartConstructor::ApplyRecord(record);
@@ -118,16 +121,19 @@ void ExtremityConstructor::ApplyRecord(AttachedBodyPart& record) {
     LimbConstructor* found = nullptr;
     for (const auto& entry : creature_->LimbConstructors()) {
         auto* limb = dynamic_cast<LimbConstructor*>(entry.Get());
-        if (limb && !limb->IsFlipped() && limb->Record() && limb->Record()->GUID == extremity->connectedLimbGUID) {
+        if (limb && !limb->IsFlipped() && limb->Record() &&
+            limb->Record()->GUID == extremity->connectedLimbGUID) {
             found = limb;
             break;
         }
     }
     if (!found) return;
     LimbConstructor* target = found;
-    if (auto* twin = dynamic_cast<LimbConstructor*>(found->Flipped()); twin && twin->extremity && found->extremity) {
+    if (auto* twin = dynamic_cast<LimbConstructor*>(found->Flipped());
+        twin && twin->extremity && found->extremity) {
         const engine::Vec3 here = GetTransform()->Position();
-        if (glm::distance(twin->extremity->Position(), here) < glm::distance(found->extremity->Position(), here))
+        if (glm::distance(twin->extremity->Position(), here) <
+            glm::distance(found->extremity->Position(), here))
             target = twin;
     }
     AttachToLimb(*target);
@@ -186,7 +192,8 @@ void FootConstructor::SetScale(const engine::Vec3& scale, const MinMax& minMaxSc
 void FootConstructor::PlaceLegTips(float height) {
     if (!creature_) return;
     engine::Transform& creature = *creature_->GetTransform();
-    for (auto* instance : {static_cast<ExtremityConstructor*>(this), dynamic_cast<ExtremityConstructor*>(Flipped())}) {
+    for (auto* instance :
+         {static_cast<ExtremityConstructor*>(this), dynamic_cast<ExtremityConstructor*>(Flipped())}) {
         if (!instance) continue;
         auto* leg = dynamic_cast<LegConstructor*>(instance->ConnectedLimb());
         if (!leg || leg->bones.empty() || !leg->bones.back()) continue;

@@ -35,7 +35,8 @@ protected:
     // without a base offset puts the leg's tip), and a foot near `footAt`.
     static CreatureData Walker(const Vec3& footAt) {
         CreatureData data;
-        for (int i = 0; i < 4; ++i) data.bones.emplace_back(Vec3(0, 0.6f, 0.2f * i), engine::QuatIdentity(), 20);
+        for (int i = 0; i < 4; ++i)
+            data.bones.emplace_back(Vec3(0, 0.6f, 0.2f * i), engine::QuatIdentity(), 20);
         auto leg = std::make_unique<AttachedLimb>("leg-long");
         leg->boneIndex = 1;
         leg->serializableTransform = {};
@@ -43,7 +44,8 @@ protected:
         leg->serializableTransform.rotation = engine::QuatIdentity();
         leg->serializableTransform.scale = Vec3(1);
         for (int b = 0; b < 3; ++b)
-            leg->bones.emplace_back(Vec3(0.15f + 0.05f * b, 0.5f - 0.25f * b, 0.2f), engine::QuatIdentity(), 30);
+            leg->bones.emplace_back(Vec3(0.15f + 0.05f * b, 0.5f - 0.25f * b, 0.2f), engine::QuatIdentity(),
+                                    30);
         auto foot = std::make_unique<AttachedExtremity>("foot-paw");
         foot->boneIndex = 1;
         foot->connectedLimbGUID = leg->GUID;
@@ -86,8 +88,10 @@ TEST_F(LimbConstructorTest, FootAttachesToTheNearerTipOfItsLimbOrTheTwin) {
         EXPECT_EQ(nearer->ConnectedExtremity(), foot);
         EXPECT_EQ(foot->GetTransform()->Parent(), nearer->extremity.Get());
         EXPECT_EQ(twinFoot->GetTransform()->Parent(), farther->extremity.Get());
-        EXPECT_NEAR(glm::distance(foot->GetTransform()->Position(), nearer->extremity->Position()), 0.0f, 1e-5f);
-        EXPECT_NEAR(glm::distance(twinFoot->GetTransform()->Position(), farther->extremity->Position()), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(foot->GetTransform()->Position(), nearer->extremity->Position()), 0.0f,
+                    1e-5f);
+        EXPECT_NEAR(glm::distance(twinFoot->GetTransform()->Position(), farther->extremity->Position()), 0.0f,
+                    1e-5f);
         EXPECT_EQ(creature->LegConstructors().size(), 2u);
 
         // Feet keep their legs' tips at the foot's height; without a foot the tips go to the ground.
@@ -95,11 +99,13 @@ TEST_F(LimbConstructorTest, FootAttachesToTheNearerTipOfItsLimbOrTheTwin) {
         paw->baseOffset = 0.2f;
         paw->SetScale(Vec3(0.5f), MinMax{0.25f, 2.5f});
         for (LimbConstructor* limb : {leg, twinLeg})
-            EXPECT_NEAR(creature->GetTransform()->InverseTransformPoint(limb->bones.back()->Position()).y, 0.1f, 1e-5f);
+            EXPECT_NEAR(creature->GetTransform()->InverseTransformPoint(limb->bones.back()->Position()).y,
+                        0.1f, 1e-5f);
         paw->DetachFromLimb();
         EXPECT_EQ(twinFoot->ConnectedLimb(), nullptr);
         for (LimbConstructor* limb : {leg, twinLeg})
-            EXPECT_NEAR(creature->GetTransform()->InverseTransformPoint(limb->bones.back()->Position()).y, 0.0f, 1e-5f);
+            EXPECT_NEAR(creature->GetTransform()->InverseTransformPoint(limb->bones.back()->Position()).y,
+                        0.0f, 1e-5f);
     }
 }
 

@@ -16,7 +16,7 @@ BodyPartTemplates MakePartTemplates(const std::string& id, std::shared_ptr<engin
                                     std::optional<LimbShape> limb, const BodyPart* item) {
     PartConstructorKind kind = PartConstructorKind::None;
     if (item) {
-        kind = dynamic_cast<const Limb*>(item)       ? PartConstructorKind::Limb
+        kind = dynamic_cast<const Limb*>(item)        ? PartConstructorKind::Limb
                : dynamic_cast<const Extremity*>(item) ? PartConstructorKind::Extremity
                                                       : PartConstructorKind::BodyPart;
     }
