@@ -10,7 +10,15 @@ namespace vexmold {
 
 enum class TemplateType { Constructible = 0, Animatable = 1, Editable = 2 };
 
+// Which part constructor the constructible template's root carries. Kept beside the prefab so
+// that incoming records can be checked against it without building anything.
+enum class PartConstructorKind { None = 0, BodyPart = 1, Limb = 2, Extremity = 3 };
+
 struct BodyPartTemplates {
+    PartConstructorKind constructorKind = PartConstructorKind::None;
+    // The length of a limb template's bone chain; 0 for other kinds.
+    int limbBoneCount = 0;
+
     std::shared_ptr<const engine::Prefab> constructible;
     std::shared_ptr<const engine::Prefab> animatable;
     std::shared_ptr<const engine::Prefab> editable;

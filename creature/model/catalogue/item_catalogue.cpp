@@ -550,7 +550,7 @@ private:
             return "the catalogue's budget of mesh vertices is used up";
         vertices_ += vertices;
         AddStretchShapes(*built, part->transformations);
-        part->templates = MakePartTemplates(id, std::move(built), std::move(slots), limbShape);
+        part->templates = MakePartTemplates(id, std::move(built), std::move(slots), limbShape, part.get());
         catalogue_.bodyParts.push_back(std::move(part));
         return {};
     }

@@ -1,0 +1,356 @@
+#include "creature/model/body_part_constructor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "creature/model/creature_constructor.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+
+namespace vexmold {
+
+namespace {
+
+std::string_view BaseName(std::string_view name) {
+    const std::string_view suffix = engine::Material::kInstanceSuffix;
+    while (name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix)
+        name.remove_suffix(suffix.size());
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    return name;
+}
+
+bool Differs(const engine::Color& a, const engine::Color& b) {
+    const float d = (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b) +
+                    (a.a - b.a) * (a.a - b.a);
+    return d >= CreatureData::PRESENCE_THRESHOLD;
+}
+
+}  // namespace
+
+bool BodyPartConstructor::IsFlipped() const { return isFlipped_; }
+void BodyPartConstructor::SetIsFlipped(bool flipped) { isFlipped_ = flipped; }
+BodyPartConstructor* BodyPartConstructor::Flipped() const { return flipped_.Get(); }
+void BodyPartConstructor::SetFlipped(BodyPartConstructor* partner) { flipped_ = partner; }
+AttachedBodyPart* BodyPartConstructor::Record() const { return record_; }
+
+engine::SkinnedMeshRenderer* BodyPartConstructor::SkinnedRenderer() const {
+    return dynamic_cast<engine::SkinnedMeshRenderer*>(renderer_.Get());
+}
+
+void BodyPartConstructor::Setup(CreatureConstructor& creature) {
+    creature_ = &creature;
+    if (!renderer_) renderer_ = GetComponentInChildren<engine::Renderer>(true);
+    if (isFlipped_ && Flipped()) {
+        ownPrimary_ = Flipped()->ownPrimary_;
+        ownSecondary_ = Flipped()->ownSecondary_;
+    } else if (creature.bodyPartMaterial) {
+        ownPrimary_ = engine::Material::Instantiate(*creature.bodyPartMaterial);
+        ownSecondary_ = engine::Material::Instantiate(*creature.bodyPartMaterial);
+    } else {
+        ownPrimary_ = std::make_shared<engine::Material>(kOwnPrimaryMaterialName);
+        ownSecondary_ = std::make_shared<engine::Material>(kOwnSecondaryMaterialName);
+    }
+    AssignMaterials();
+}
+
+void BodyPartConstructor::AssignMaterials() {
+    usesSharedPrimary_ = usesSharedSecondary_ = hasOwnPrimarySlot_ = hasOwnSecondarySlot_ = false;
+    if (!renderer_ || !creature_) return;
+    std::vector<std::shared_ptr<engine::Material>> slots = renderer_->SharedMaterials();
+    for (auto& slot : slots) {
+        if (!slot) continue;
+        const std::string_view name = BaseName(slot->Name());
+        if (name == CreatureConstructor::kPartPrimaryMaterialName) {
+            slot = primaryOwn_ ? ownPrimary_ : creature_->PartPrimaryMaterial();
+            usesSharedPrimary_ = true;
+        } else if (name == CreatureConstructor::kPartSecondaryMaterialName) {
+            slot = secondaryOwn_ ? ownSecondary_ : creature_->PartSecondaryMaterial();
+            usesSharedSecondary_ = true;
+        } else if (name == kOwnPrimaryMaterialName) {
+            slot = ownPrimary_;
+            hasOwnPrimarySlot_ = true;
+        } else if (name == kOwnSecondaryMaterialName) {
+            slot = ownSecondary_;
+            hasOwnSecondarySlot_ = true;
+        }
+    }
+    renderer_->SetSharedMaterials(std::move(slots));
+}
+
+void BodyPartConstructor::Register() {
+    if (creature_) creature_->BodyPartConstructors().emplace_back(this);
+}
+
+void BodyPartConstructor::Remove() {
+    if (!creature_) return;
+    std::erase_if(creature_->BodyPartConstructors(), [&](const auto& part) { return !part || part == this; });
+}
+
+void BodyPartConstructor::SetFlippedPartner(BodyPartConstructor& main) {
+    flipped_ = &main;
+    main.flipped_ = this;
+    isFlipped_ = true;
+    if (model) {
+        engine::Vec3 scale = model->LocalScale();
+        scale.x = -scale.x;
+        model->SetLocalScale(scale);
+    }
+}
+
+void BodyPartConstructor::AttachFromRecord(std::unique_ptr<AttachedBodyPart> record) {
+    if (!record || !creature_) return;
+    AttachedBodyPart& held = *record;
+    GetGameObject()->SetName(held.GUID);
+    record_ = &held;
+    if (BodyPartConstructor* twin = Flipped()) {
+        twin->GetGameObject()->SetName(held.GUID + kFlippedSuffix);
+        twin->record_ = &held;
+    }
+    creature_->Data().attachedBodyParts.push_back(std::move(record));
+    ApplyRecord(held);
+    Flip(false);
+    if (IsOffCentre()) {
+        GetGameObject()->SetActive(!held.hideMain);
+        if (BodyPartConstructor* twin = Flipped()) twin->GetGameObject()->SetActive(!held.hideFlipped);
+    }
+    OnAttach.Invoke();
+}
+
+void BodyPartConstructor::ApplyRecord(AttachedBodyPart& record) {
+    engine::Transform& self = *GetTransform();
+    engine::Transform& creature = *creature_->GetTransform();
+    const int index = record.boneIndex;
+    engine::Transform* parent = &creature;
+    if (index >= 0 && index < creature_->BoneCount()) {
+        if (engine::Transform* bone = creature_->Bones()[static_cast<std::size_t>(index)].Get())
+            parent = bone;
+    }
+    self.SetParent(parent, true);
+    const SerializableTransform& pose = record.serializableTransform;
+    self.SetPositionAndRotation(creature.TransformPoint(pose.position), creature.Rotation() * pose.rotation);
+    self.SetLocalScale(pose.scale);
+    SetStretch(record.stretch, engine::Vec3(1.0f));
+
+    const CreatureData& body = creature_->Data();
+    if (record.primaryColour.a != 0.0f)
+        SetPrimaryColour(record.primaryColour, Differs(record.primaryColour, body.primaryColour));
+    if (record.secondaryColour.a != 0.0f)
+        SetSecondaryColour(record.secondaryColour, Differs(record.secondaryColour, body.secondaryColour));
+    if (record.shine != AttachedBodyPart::UNSET_MATERIAL_VALUE)
+        SetShine(record.shine, record.shine != body.shine);
+    if (record.metallic != AttachedBodyPart::UNSET_MATERIAL_VALUE)
+        SetMetallic(record.metallic, record.metallic != body.metallic);
+}
+
+void BodyPartConstructor::CaptureRecord() {
+    if (!record_ || !creature_) return;
+    record_->boneIndex = NearestBoneIndex();
+    record_->serializableTransform = SerializableTransform(*GetTransform(), *creature_->GetTransform());
+}
+
+int BodyPartConstructor::NearestBoneIndex() const {
+    if (!creature_) return -1;
+    const engine::Vec3 position = GetTransform()->Position();
+    int nearest = -1;
+    float best = 0.0f;
+    const auto& bones = creature_->Bones();
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        if (!bones[i]) continue;
+        const engine::Vec3 d = bones[i]->Position() - position;
+        const float distance = glm::dot(d, d);
+        if (nearest < 0 || distance < best) {
+            nearest = static_cast<int>(i);
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+bool BodyPartConstructor::IsOffCentre() const {
+    if (!creature_) return false;
+    const engine::Vec3 local = creature_->GetTransform()->InverseTransformPoint(GetTransform()->Position());
+    return std::fabs(local.x) > creature_->mergeThreshold;
+}
+
+bool BodyPartConstructor::IsHidden() const {
+    if (!record_) return false;
+    return isFlipped_ ? record_->hideFlipped : record_->hideMain;
+}
+
+void BodyPartConstructor::Flip(bool align) {
+    BodyPartConstructor* twin = Flipped();
+    if (!twin || !creature_ || isFlipped_) return;
+    engine::Transform& self = *GetTransform();
+    engine::Transform& creature = *creature_->GetTransform();
+    engine::Transform& other = *twin->GetTransform();
+    other.SetParent(self.Parent(), true);
+    const engine::Vec3 p = creature.InverseTransformPoint(self.Position());
+    const engine::Quat r = glm::inverse(creature.Rotation()) * self.Rotation();
+    other.SetLocalScale(self.LocalScale());
+    if (IsOffCentre()) {
+        twin->GetGameObject()->SetActive(GetGameObject()->ActiveSelf() && !twin->IsHidden());
+        // The mirror through the middle plane keeps x and w and negates y and z.
+        const engine::Quat mirrored(r.w, r.x, -r.y, -r.z);
+        other.SetPositionAndRotation(creature.TransformPoint({-p.x, p.y, p.z}),
+                                     creature.Rotation() * mirrored);
+        return;
+    }
+    twin->GetGameObject()->SetActive(false);
+    if (align) {
+        engine::Vec3 forward = r * engine::axis::Forward;
+        forward.x = 0.0f;
+        const engine::Quat turned = glm::length(forward) > 1e-6f
+                                        ? engine::LookRotation(glm::normalize(forward), r * engine::axis::Up)
+                                        : r;
+        self.SetPositionAndRotation(creature.TransformPoint({0.0f, p.y, p.z}), creature.Rotation() * turned);
+    }
+}
+
+void BodyPartConstructor::SetStretchIndex(StretchAxis axis, bool positive, int index) {
+    StretchIndices& entry = stretchMap[axis];
+    (positive ? entry.positive : entry.negative) = index;
+}
+
+bool BodyPartConstructor::CanStretch(StretchAxis axis) const {
+    const auto found = stretchMap.find(axis);
+    return found != stretchMap.end() && found->second.negative >= 0 && found->second.positive >= 0;
+}
+
+void BodyPartConstructor::SetStretch(const engine::Vec3& stretch, const engine::Vec3& mask) {
+    if (!record_) return;
+    engine::Vec3 value = record_->stretch;
+    for (int c = 0; c < 3; ++c) {
+        if (mask[c] != 0.0f) value[c] = std::clamp(stretch[c], -1.0f, 1.0f);
+    }
+    record_->stretch = value;
+    for (int c = 0; c < 3; ++c) {
+        const auto axis = static_cast<StretchAxis>(c);
+        if (!CanStretch(axis)) continue;
+        SetStretchWeight(axis, value[c]);
+        if (BodyPartConstructor* twin = Flipped()) twin->SetStretchWeight(axis, value[c]);
+    }
+    OnStretch.Invoke();
+}
+
+void BodyPartConstructor::SetStretchWeight(StretchAxis axis, float value) {
+    engine::SkinnedMeshRenderer* skinned = SkinnedRenderer();
+    const auto found = stretchMap.find(axis);
+    if (!skinned || found == stretchMap.end()) return;
+    const float weight = std::fabs(value) * 100.0f;
+    skinned->SetBlendShapeWeight(found->second.negative, value < 0.0f ? weight : 0.0f);
+    skinned->SetBlendShapeWeight(found->second.positive, value > 0.0f ? weight : 0.0f);
+}
+
+void BodyPartConstructor::SetScale(const engine::Vec3& scale, const MinMax& minMaxScale) {
+    const engine::Vec3 clamped =
+        glm::clamp(scale, engine::Vec3(minMaxScale.min), engine::Vec3(minMaxScale.max));
+    GetTransform()->SetLocalScale(clamped);
+    if (BodyPartConstructor* twin = Flipped()) twin->GetTransform()->SetLocalScale(clamped);
+    if (record_ && creature_)
+        record_->serializableTransform = SerializableTransform(*GetTransform(), *creature_->GetTransform());
+}
+
+void BodyPartConstructor::SwapMaterial(const std::shared_ptr<engine::Material>& from,
+                                       const std::shared_ptr<engine::Material>& to) {
+    if (!renderer_) return;
+    std::vector<std::shared_ptr<engine::Material>> slots = renderer_->SharedMaterials();
+    for (auto& slot : slots) {
+        if (slot == from) slot = to;
+    }
+    renderer_->SetSharedMaterials(std::move(slots));
+}
+
+void BodyPartConstructor::SetPrimaryOwn(bool own) {
+    if (own == primaryOwn_ || !creature_) return;
+    for (BodyPartConstructor* instance : {this, Flipped()}) {
+        if (!instance) continue;
+        instance->primaryOwn_ = own;
+        if (own)
+            instance->SwapMaterial(creature_->PartPrimaryMaterial(), ownPrimary_);
+        else
+            instance->SwapMaterial(ownPrimary_, creature_->PartPrimaryMaterial());
+    }
+    const CreatureData& body = creature_->Data();
+    if (own) {
+        ownPrimary_->SetColor(CreatureConstructor::kPartColourProperty, body.primaryColour);
+        ownPrimary_->SetFloat(CreatureConstructor::kShineProperty, body.shine);
+        ownPrimary_->SetFloat(CreatureConstructor::kMetallicProperty, body.metallic);
+    } else if (record_) {
+        record_->primaryColour = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
+        record_->shine = AttachedBodyPart::UNSET_MATERIAL_VALUE;
+        record_->metallic = AttachedBodyPart::UNSET_MATERIAL_VALUE;
+    }
+}
+
+void BodyPartConstructor::SetSecondaryOwn(bool own) {
+    if (own == secondaryOwn_ || !creature_) return;
+    for (BodyPartConstructor* instance : {this, Flipped()}) {
+        if (!instance) continue;
+        instance->secondaryOwn_ = own;
+        if (own)
+            instance->SwapMaterial(creature_->PartSecondaryMaterial(), ownSecondary_);
+        else
+            instance->SwapMaterial(ownSecondary_, creature_->PartSecondaryMaterial());
+    }
+    const CreatureData& body = creature_->Data();
+    if (own) {
+        ownSecondary_->SetColor(CreatureConstructor::kPartColourProperty, body.secondaryColour);
+        ownSecondary_->SetFloat(CreatureConstructor::kShineProperty, body.shine);
+        ownSecondary_->SetFloat(CreatureConstructor::kMetallicProperty, body.metallic);
+    } else if (record_) {
+        record_->secondaryColour = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
+        record_->shine = AttachedBodyPart::UNSET_MATERIAL_VALUE;
+        record_->metallic = AttachedBodyPart::UNSET_MATERIAL_VALUE;
+    }
+}
+
+void BodyPartConstructor::SetPrimaryColour(const engine::Color& colour, bool makeOwn) {
+    if (makeOwn && usesSharedPrimary_ && !primaryOwn_ && !hasOwnPrimarySlot_) SetPrimaryOwn(true);
+    if (!HasPrimaryColour()) return;
+    ownPrimary_->SetColor(CreatureConstructor::kPartColourProperty, colour);
+    if (record_) record_->primaryColour = colour;
+    OnColour.Invoke();
+}
+
+void BodyPartConstructor::SetSecondaryColour(const engine::Color& colour, bool makeOwn) {
+    if (makeOwn && usesSharedSecondary_ && !secondaryOwn_ && !hasOwnSecondarySlot_) SetSecondaryOwn(true);
+    if (!HasSecondaryColour()) return;
+    ownSecondary_->SetColor(CreatureConstructor::kPartColourProperty, colour);
+    if (record_) record_->secondaryColour = colour;
+    OnColour.Invoke();
+}
+
+void BodyPartConstructor::SetShine(float shine, bool makeOwn) {
+    if (makeOwn) {
+        if (usesSharedPrimary_ && !hasOwnPrimarySlot_) SetPrimaryOwn(true);
+        if (usesSharedSecondary_ && !hasOwnSecondarySlot_) SetSecondaryOwn(true);
+    }
+    ownPrimary_->SetFloat(CreatureConstructor::kShineProperty, shine);
+    ownSecondary_->SetFloat(CreatureConstructor::kShineProperty, shine);
+    if (record_) record_->shine = shine;
+    OnColour.Invoke();
+}
+
+void BodyPartConstructor::SetMetallic(float metallic, bool makeOwn) {
+    if (makeOwn) {
+        if (usesSharedPrimary_ && !hasOwnPrimarySlot_) SetPrimaryOwn(true);
+        if (usesSharedSecondary_ && !hasOwnSecondarySlot_) SetSecondaryOwn(true);
+    }
+    ownPrimary_->SetFloat(CreatureConstructor::kMetallicProperty, metallic);
+    ownSecondary_->SetFloat(CreatureConstructor::kMetallicProperty, metallic);
+    if (record_) record_->metallic = metallic;
+    OnColour.Invoke();
+}
+
+void BodyPartConstructor::OnDestroy() {
+    if (!isFlipped_) {
+        ownPrimary_.reset();
+        ownSecondary_.reset();
+    }
+}
+
+}  // namespace vexmold

@@ -1,0 +1,243 @@
+#include "creature/model/body_part_constructor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/database/database_manager.h"
+#include "creature/model/body_part_kinds.h"
+#include "creature/model/creature_constructor.h"
+#include "creature/model/creature_template.h"
+#include "creature/model/item_databases.h"
+#include "creature/model/load_on_start.h"
+#include "engine/json/json_archive.h"
+#include "engine/log/log.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+
+namespace vexmold {
+namespace {
+
+using engine::Vec3;
+
+// A part whose model draws with the shared primary material and has six stretch shapes,
+// negative then positive for X, Y, Z.
+std::shared_ptr<engine::Prefab> StretchyTemplate() {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetVertices({Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0)});
+    for (const char* name : {"-X", "+X", "-Y", "+Y", "-Z", "+Z"})
+        mesh->AddBlendShapeFrame(name, 100.0f, std::vector<Vec3>(3, Vec3(0.1f)));
+    auto prefab = std::make_shared<engine::Prefab>();
+    prefab->name = "horn";
+    prefab->build = [mesh](engine::GameObject& root) {
+        auto* part = root.AddComponent<BodyPartConstructor>();
+        engine::GameObject* model = engine::GameObject::Create("Model", root.GetTransform());
+        part->model = model->GetTransform();
+        auto* renderer = model->AddComponent<engine::SkinnedMeshRenderer>();
+        renderer->SetSharedMesh(mesh);
+        renderer->SetSharedMaterials(
+            {std::make_shared<engine::Material>(CreatureConstructor::kPartPrimaryMaterialName)});
+        for (int axis = 0; axis < 3; ++axis) {
+            part->SetStretchIndex(static_cast<StretchAxis>(axis), false, 2 * axis);
+            part->SetStretchIndex(static_cast<StretchAxis>(axis), true, 2 * axis + 1);
+        }
+    };
+    return prefab;
+}
+
+class BodyPartConstructorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* databases = engine::GameObject::Create("databases")->AddComponent<DatabaseManager>();
+        auto parts = std::make_shared<Database>();
+        auto horn = std::make_shared<Detail>("horn");
+        horn->templates.constructible = StretchyTemplate();
+        horn->templates.constructorKind = PartConstructorKind::BodyPart;
+        parts->Set("horn", horn);
+        databases->databases.emplace(item_databases::kBodyParts, parts);
+        databases->databases.emplace(item_databases::kPatterns, std::make_shared<Database>());
+        creature = engine::Instantiate(MakeCreatureTemplate())->GetComponent<CreatureConstructor>();
+        creature->GetTransform()->SetPositionAndRotation(Vec3(3, 0, -2), engine::Euler(0, 30, 0));
+    }
+
+    CreatureData Spine() const {
+        CreatureData data;
+        data.name = "Spine";
+        data.primaryColour = engine::Color(1, 0, 0, 1);
+        for (int i = 0; i < 3; ++i)
+            data.bones.emplace_back(Vec3(0, 0.5f, 0.2f * i), engine::QuatIdentity(), 10);
+        return data;
+    }
+    static std::unique_ptr<AttachedBodyPart> Horn(const Vec3& position, const engine::Quat& rotation) {
+        auto part = std::make_unique<AttachedBodyPart>("horn");
+        part->boneIndex = 1;
+        part->serializableTransform.position = position;
+        part->serializableTransform.rotation = rotation;
+        part->serializableTransform.scale = Vec3(1);
+        return part;
+    }
+    BodyPartConstructor& Only() const {
+        for (const auto& part : creature->BodyPartConstructors())
+            if (!part->IsFlipped()) return *part;
+        throw std::runtime_error("no part");
+    }
+    Vec3 Local(const BodyPartConstructor& part) const {
+        return creature->GetTransform()->InverseTransformPoint(part.GetTransform()->Position());
+    }
+    engine::Quat LocalRotation(const BodyPartConstructor& part) const {
+        return glm::inverse(creature->GetTransform()->Rotation()) * part.GetTransform()->Rotation();
+    }
+
+    engine::Runtime runtime;
+    engine::Runtime::Scope scope{runtime};
+    CreatureConstructor* creature = nullptr;
+};
+
+TEST_F(BodyPartConstructorTest, TwinMirrorsAnOffCentrePartAndIsOffForACentredOne) {
+    const engine::Quat q = glm::normalize(engine::Quat(0.8f, 0.1f, 0.3f, -0.2f));
+    struct Case {
+        float x;
+        bool twinActive;
+    };
+    for (const Case c : {Case{0.05f, true}, Case{0.03f, false}}) {
+        SCOPED_TRACE(c.x);
+        CreatureData data = Spine();
+        auto horn = Horn(Vec3(c.x, 0.6f, 0.2f), q);
+        horn->hideMain = true;  // honoured only off centre
+        data.attachedBodyParts.push_back(std::move(horn));
+        creature->Clear();
+        creature->Construct(data);
+        BodyPartConstructor& main = Only();
+        BodyPartConstructor& twin = *main.Flipped();
+        EXPECT_EQ(twin.GetGameObject()->ActiveSelf(), c.twinActive);
+        EXPECT_EQ(main.GetGameObject()->ActiveSelf(), !c.twinActive);
+        EXPECT_EQ(main.GetTransform()->Parent(), creature->Bones()[1].Get());
+        if (!c.twinActive) continue;
+        EXPECT_NEAR(glm::distance(Local(main), Vec3(0.05f, 0.6f, 0.2f)), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(Local(twin), Vec3(-0.05f, 0.6f, 0.2f)), 0.0f, 1e-5f);
+        const engine::Quat mirrored(q.w, q.x, -q.y, -q.z);
+        EXPECT_NEAR(std::fabs(glm::dot(LocalRotation(twin), mirrored)), 1.0f, 1e-5f);
+        EXPECT_LT(twin.model->LocalScale().x, 0.0f);
+        EXPECT_GT(main.model->LocalScale().x, 0.0f);
+        EXPECT_EQ(twin.GetGameObject()->Name(),
+                  main.GetGameObject()->Name() + BodyPartConstructor::kFlippedSuffix);
+    }
+}
+
+TEST_F(BodyPartConstructorTest, StretchIsClampedAndDrivesTheShapesOfBothInstances) {
+    CreatureData data = Spine();
+    auto horn = Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity());
+    horn->stretch = Vec3(2, -0.5f, 0);
+    data.attachedBodyParts.push_back(std::move(horn));
+    creature->Construct(data);
+    BodyPartConstructor& main = Only();
+    EXPECT_EQ(main.Record()->stretch, Vec3(1, -0.5f, 0));
+    for (BodyPartConstructor* instance : {&main, main.Flipped()}) {
+        engine::SkinnedMeshRenderer* skinned = instance->SkinnedRenderer();
+        ASSERT_NE(skinned, nullptr);
+        const float expected[] = {0, 100, 50, 0, 0, 0};
+        for (int shape = 0; shape < 6; ++shape)
+            EXPECT_FLOAT_EQ(skinned->GetBlendShapeWeight(shape), expected[shape]);
+    }
+}
+
+TEST_F(BodyPartConstructorTest, AColourOtherThanTheBodysSwitchesToOwnAndBackResetsTheRecord) {
+    struct Case {
+        engine::Color colour;
+        bool own;
+    };
+    for (const Case c : {Case{engine::Color(1, 0, 0, 1), false}, Case{engine::Color(0, 0, 1, 1), true}}) {
+        CreatureData data = Spine();
+        auto horn = Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity());
+        horn->primaryColour = c.colour;
+        data.attachedBodyParts.push_back(std::move(horn));
+        creature->Clear();
+        creature->Construct(data);
+        BodyPartConstructor& main = Only();
+        EXPECT_EQ(main.IsPrimaryOwn(), c.own);
+        const auto expectedMaterial = c.own ? main.OwnPrimaryMaterial() : creature->PartPrimaryMaterial();
+        for (BodyPartConstructor* instance : {&main, main.Flipped()})
+            EXPECT_EQ(instance->GetRenderer()->SharedMaterials().front(), expectedMaterial);
+        if (!c.own) continue;
+        main.SetPrimaryOwn(false);
+        EXPECT_EQ(main.Flipped()->GetRenderer()->SharedMaterials().front(), creature->PartPrimaryMaterial());
+        const AttachedBodyPart& record = *main.Record();
+        EXPECT_EQ(record.primaryColour, engine::Color(0, 0, 0, 0));
+        EXPECT_EQ(record.shine, -1.0f);
+        EXPECT_EQ(record.metallic, -1.0f);
+    }
+}
+
+TEST_F(BodyPartConstructorTest, ConstructThenCaptureGivesTheRecordBackAndOutOfSpineBonesUseTheRoot) {
+    CreatureData data = Spine();
+    const engine::Quat q = glm::normalize(engine::Quat(0.9f, 0.0f, 0.4f, 0.1f));
+    data.attachedBodyParts.push_back(Horn(Vec3(0.3f, 0.55f, 0.19f), q));  // nearest bone: 1
+    for (int index : {-1, 7}) {
+        auto stray = Horn(Vec3(0.2f, 0.5f, 0.41f), engine::QuatIdentity());  // nearest bone: 2
+        stray->boneIndex = index;
+        data.attachedBodyParts.push_back(std::move(stray));
+    }
+    creature->Construct(data);
+    ASSERT_EQ(creature->Data().attachedBodyParts.size(), 3u);
+    for (const auto& part : creature->BodyPartConstructors()) {
+        if (part->IsFlipped() || part->Record()->boneIndex == 1) continue;
+        EXPECT_EQ(part->GetTransform()->Parent(), creature->GetTransform());
+    }
+    creature->CaptureData();
+    const auto& captured = creature->Data().attachedBodyParts;
+    const int nearest[] = {1, 2, 2};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const AttachedBodyPart& want = *data.attachedBodyParts[i];
+        const AttachedBodyPart& got = *captured[i];
+        EXPECT_EQ(got.GUID, want.GUID);
+        EXPECT_EQ(got.boneIndex, nearest[i]);
+        EXPECT_NEAR(glm::distance(got.serializableTransform.position, want.serializableTransform.position),
+                    0.0f, 1e-5f);
+        EXPECT_NEAR(
+            std::fabs(glm::dot(got.serializableTransform.rotation, want.serializableTransform.rotation)),
+            1.0f, 1e-5f);
+        EXPECT_EQ(got.serializableTransform.scale, want.serializableTransform.scale);
+    }
+}
+
+TEST_F(BodyPartConstructorTest, APartThisPeerLacksIsSkippedWithOneWarning) {
+    CreatureData data = Spine();
+    auto unknown = Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity());
+    unknown->bodyPartID = "ghost";
+    data.attachedBodyParts.push_back(std::move(unknown));
+    data.attachedBodyParts.push_back(Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity()));
+    engine::LogCapture log;
+    creature->Construct(data);
+    EXPECT_EQ(creature->BodyPartConstructors().size(), 2u);
+    EXPECT_EQ(creature->Data().attachedBodyParts.size(), 1u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+}
+
+TEST_F(BodyPartConstructorTest, LoadOnStartBuildsTheCreatureOfItsTextAndReportsABadOne) {
+    CreatureData data = Spine();
+    data.attachedBodyParts.push_back(Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity()));
+    struct Case {
+        std::string text;
+        std::size_t parts;
+        int errors;
+    };
+    for (const Case& c : {Case{engine::ToJson(data), 2u, 0}, Case{"{\"bones\": 3}", 0u, 1}}) {
+        creature->Clear();
+        engine::LogCapture log;
+        auto* loader = engine::GameObject::Create("loader")->AddComponent<LoadOnStart>();
+        loader->data = std::make_shared<const std::string>(c.text);
+        loader->creature = creature;
+        runtime.Step(1);
+        EXPECT_EQ(creature->BodyPartConstructors().size(), c.parts);
+        EXPECT_EQ(creature->BoneCount(), c.parts ? 3 : 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), c.errors);
+    }
+}
+
+}  // namespace
+}  // namespace vexmold
