@@ -1162,31 +1162,32 @@ Collider* HitCollider(const btCollisionObject* object, const btCollisionWorld::L
     return collider;
 }
 
-struct RayBridge final : btCollisionWorld::RayResultCallback {
-    RayBridge(HitCollector& sink, const std::function<bool(const Collider&)>& test, const Ray& r,
-              float length)
+// What ray and sweep results share: the filter, the collector and turning a result into a hit.
+template <typename Callback>
+struct CastBridge : Callback {
+    CastBridge(HitCollector& sink, const std::function<bool(const Collider&)>& test, const Ray& r,
+               float length)
         : collector(sink), accepts(test), ray(r), castLength(length) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return !collector.Done() && ProxyAccepted(proxy, accepts);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    // Returns whether the result was taken; the cast then shortens to what the collector still wants.
+    bool Report(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* shapeInfo,
+                float fraction, const Vec3& point, const btVector3& normalLocal, bool normalInWorldSpace) {
         int triangle = -1;
-        Collider* collider = HitCollider(result.m_collisionObject, result.m_localShapeInfo, &triangle);
-        if (!collider || !accepts(*collider)) return m_closestHitFraction;
+        Collider* collider = HitCollider(object, shapeInfo, &triangle);
+        if (!collider || !accepts(*collider)) return false;
         RaycastHit hit;
-        hit.distance = result.m_hitFraction * castLength;
-        hit.point = ray.GetPoint(hit.distance);
+        hit.distance = fraction * castLength;
+        hit.point = point;
         const btVector3 normal =
-            normalInWorldSpace
-                ? result.m_hitNormalLocal
-                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            normalInWorldSpace ? normalLocal : object->getWorldTransform().getBasis() * normalLocal;
         hit.normal = glm::normalize(FromBt(normal));
         hit.collider = collider;
         hit.triangleIndex = triangle;
-        m_collisionObject = result.m_collisionObject;
         const float limit = std::clamp(collector.Add(hit, castLength) / castLength, 0.0f, 1.0f);
-        m_closestHitFraction = std::min(m_closestHitFraction, limit);
-        return m_closestHitFraction;
+        this->m_closestHitFraction = std::min(this->m_closestHitFraction, limit);
+        return true;
     }
     HitCollector& collector;
     const std::function<bool(const Collider&)>& accepts;
@@ -1194,37 +1195,27 @@ struct RayBridge final : btCollisionWorld::RayResultCallback {
     float castLength;
 };
 
-struct SweepBridge final : btCollisionWorld::ConvexResultCallback {
-    SweepBridge(HitCollector& sink, const std::function<bool(const Collider&)>& test, const Ray& r,
-                float length)
-        : collector(sink), accepts(test), ray(r), castLength(length) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return !collector.Done() && ProxyAccepted(proxy, accepts);
+struct RayBridge final : CastBridge<btCollisionWorld::RayResultCallback> {
+    using CastBridge::CastBridge;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const float distance = result.m_hitFraction * castLength;
+        if (Report(result.m_collisionObject, result.m_localShapeInfo, result.m_hitFraction,
+                   ray.GetPoint(distance), result.m_hitNormalLocal, normalInWorldSpace)) {
+            m_collisionObject = result.m_collisionObject;
+        }
+        return m_closestHitFraction;
     }
+};
+
+struct SweepBridge final : CastBridge<btCollisionWorld::ConvexResultCallback> {
+    using CastBridge::CastBridge;
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         // Already overlapping at the start: not a hit of the sweep.
         if (result.m_hitFraction <= 0.0f) return m_closestHitFraction;
-        int triangle = -1;
-        Collider* collider = HitCollider(result.m_hitCollisionObject, result.m_localShapeInfo, &triangle);
-        if (!collider || !accepts(*collider)) return m_closestHitFraction;
-        RaycastHit hit;
-        hit.distance = result.m_hitFraction * castLength;
-        hit.point = FromBt(result.m_hitPointLocal);
-        const btVector3 normal =
-            normalInWorldSpace
-                ? result.m_hitNormalLocal
-                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        hit.normal = glm::normalize(FromBt(normal));
-        hit.collider = collider;
-        hit.triangleIndex = triangle;
-        const float limit = std::clamp(collector.Add(hit, castLength) / castLength, 0.0f, 1.0f);
-        m_closestHitFraction = std::min(m_closestHitFraction, limit);
+        Report(result.m_hitCollisionObject, result.m_localShapeInfo, result.m_hitFraction,
+               FromBt(result.m_hitPointLocal), result.m_hitNormalLocal, normalInWorldSpace);
         return m_closestHitFraction;
     }
-    HitCollector& collector;
-    const std::function<bool(const Collider&)>& accepts;
-    Ray ray;
-    float castLength;
 };
 
 struct OverlapBridge final : btCollisionWorld::ContactResultCallback {
