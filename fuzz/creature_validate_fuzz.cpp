@@ -1,6 +1,6 @@
 // Decodes arbitrary bytes as a creature record, validates it against the built-in catalogue and
 // constructs what passes: nothing may crash, read out of bounds or hang, and a record the
-// validator accepts must build every part it names, twice.
+// validator accepts must build every part it names, twice, and live through a frame.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -53,5 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.creature->Construct(*record);
     if (world.creature->BodyPartConstructors().size() != 2 * record->attachedBodyParts.size()) std::abort();
     if (world.creature->Data().attachedBodyParts.size() != record->attachedBodyParts.size()) std::abort();
+    // One frame: legs turn their tips every frame after animation.
+    world.runtime.Step(1);
     return 0;
 }

@@ -4,11 +4,18 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/database/database_manager.h"
+#include "core/system/system_utility.h"
 #include "creature/model/creature_constructor.h"
+#include "creature/model/item_databases.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 
 namespace vexmold {
@@ -29,6 +36,27 @@ bool Differs(const engine::Color& a, const engine::Color& b) {
     return d >= CreatureData::PRESENCE_THRESHOLD;
 }
 
+bool HasDirectionalLightOn(const engine::Scene& scene) {
+    for (engine::GameObject* root : scene.GetRootGameObjects()) {
+        if (!root->ActiveInHierarchy()) continue;
+        for (engine::Light* light : root->GetComponentsInChildren<engine::Light>()) {
+            if (light->IsOn() && light->Type() == engine::LightType::Directional) return true;
+        }
+    }
+    return false;
+}
+
+// The sun: a directional light shining in any loaded scene.
+bool HasSunLight() {
+    engine::SceneManager& scenes = engine::Runtime::Current().Scenes();
+    if (HasDirectionalLightOn(scenes.PersistentScene())) return true;
+    for (int i = 0; i < scenes.SceneCount(); ++i) {
+        if (const engine::Scene* scene = scenes.GetSceneAt(i); scene && HasDirectionalLightOn(*scene))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool BodyPartConstructor::IsFlipped() const { return isFlipped_; }
@@ -41,9 +69,29 @@ engine::SkinnedMeshRenderer* BodyPartConstructor::SkinnedRenderer() const {
     return dynamic_cast<engine::SkinnedMeshRenderer*>(renderer_.Get());
 }
 
+engine::Renderer* BodyPartConstructor::FindRenderer() {
+    if (!renderer_) renderer_ = GetComponentInChildren<engine::Renderer>(true);
+    return renderer_.Get();
+}
+
+engine::Light* BodyPartConstructor::FindLightSource() {
+    lightSource = GetComponentInChildren<engine::Light>(true);
+    return lightSource.Get();
+}
+
+bool BodyPartConstructor::IsActive() const { return GetGameObject()->ActiveInHierarchy(); }
+
+const char* BodyPartConstructor::PartShader() {
+    if (!SystemUtility::IsDeviceType(engine::DeviceType::Handheld)) return kDesktopShader;
+    return HasSunLight() ? kHandheldLitShader : kHandheldUnlitShader;
+}
+
 void BodyPartConstructor::Setup(CreatureConstructor& creature) {
     creature_ = &creature;
-    if (!renderer_) renderer_ = GetComponentInChildren<engine::Renderer>(true);
+    if (engine::Renderer* renderer = FindRenderer(); renderer && !templateMaterialsKept_) {
+        templateMaterials_ = renderer->SharedMaterials();
+        templateMaterialsKept_ = true;
+    }
     if (isFlipped_ && Flipped()) {
         ownPrimary_ = Flipped()->ownPrimary_;
         ownSecondary_ = Flipped()->ownSecondary_;
@@ -55,30 +103,71 @@ void BodyPartConstructor::Setup(CreatureConstructor& creature) {
         ownSecondary_ = std::make_shared<engine::Material>(kOwnSecondaryMaterialName);
     }
     AssignMaterials();
+    if (engine::Light* light = lightSource.Get()) {
+        auto& lights = creature.Lights();
+        std::erase_if(lights, [](const auto& entry) { return !entry; });
+        if (std::find(lights.begin(), lights.end(), light) == lights.end()) lights.emplace_back(light);
+        if (static_cast<int>(lights.size()) > creature.maxLightSources)
+            light->GetGameObject()->SetActive(false);
+    }
 }
 
-void BodyPartConstructor::AssignMaterials() {
+void BodyPartConstructor::ReleaseResources() {
+    if (CreatureConstructor* creature = creature_.Get()) {
+        engine::Light* light = lightSource.Get();
+        std::erase_if(creature->Lights(), [&](const auto& entry) { return !entry || entry == light; });
+    }
+    // The twin holds the same two instances; they go once neither holds them.
+    ownPrimary_.reset();
+    ownSecondary_.reset();
+}
+
+void BodyPartConstructor::AssignMaterials(std::string_view name,
+                                          const std::shared_ptr<engine::Material>& replacement, bool notify) {
     usesSharedPrimary_ = usesSharedSecondary_ = hasOwnPrimarySlot_ = hasOwnSecondarySlot_ = false;
-    if (!renderer_ || !creature_) return;
+    if (notify) OnChangingMaterials.Invoke();
+    if (!renderer_ || !creature_) {
+        if (notify) OnChangeMaterials.Invoke();
+        return;
+    }
+    const char* shader = PartShader();
     std::vector<std::shared_ptr<engine::Material>> slots = renderer_->SharedMaterials();
     for (auto& slot : slots) {
         if (!slot) continue;
-        const std::string_view name = BaseName(slot->Name());
-        if (name == CreatureConstructor::kPartPrimaryMaterialName) {
+        std::string_view base = BaseName(slot->Name());
+        if (!name.empty() && base == name && replacement) {
+            slot = replacement;
+            base = BaseName(slot->Name());
+        }
+        // A slot already holding one of the instances is known by identity: the own instances are
+        // copies of the part material and carry its name, not the slot's.
+        const bool isOwnPrimary = slot == ownPrimary_, isOwnSecondary = slot == ownSecondary_;
+        if (slot == creature_->PartPrimaryMaterial() || (isOwnPrimary && primaryOwn_) ||
+            (!isOwnPrimary && base == CreatureConstructor::kPartPrimaryMaterialName)) {
             slot = primaryOwn_ ? ownPrimary_ : creature_->PartPrimaryMaterial();
             usesSharedPrimary_ = true;
-        } else if (name == CreatureConstructor::kPartSecondaryMaterialName) {
+        } else if (slot == creature_->PartSecondaryMaterial() || (isOwnSecondary && secondaryOwn_) ||
+                   (!isOwnSecondary && base == CreatureConstructor::kPartSecondaryMaterialName)) {
             slot = secondaryOwn_ ? ownSecondary_ : creature_->PartSecondaryMaterial();
             usesSharedSecondary_ = true;
-        } else if (name == kOwnPrimaryMaterialName) {
+        } else if (isOwnPrimary || base == kOwnPrimaryMaterialName) {
             slot = ownPrimary_;
             hasOwnPrimarySlot_ = true;
-        } else if (name == kOwnSecondaryMaterialName) {
+        } else if (isOwnSecondary || base == kOwnSecondaryMaterialName) {
             slot = ownSecondary_;
             hasOwnSecondarySlot_ = true;
         }
+        if (!slot || base == kKeepShaderMaterialName || slot->Shader() == shader) continue;
+        // A template's material is shared by every instance of the template (and perhaps by other
+        // runtimes): this part changes its own copy.
+        const bool ownedHere = slot == creature_->PartPrimaryMaterial() ||
+                               slot == creature_->PartSecondaryMaterial() || slot == ownPrimary_ ||
+                               slot == ownSecondary_;
+        if (!ownedHere) slot = engine::Material::Instantiate(*slot);
+        slot->SetShader(shader);
     }
     renderer_->SetSharedMaterials(std::move(slots));
+    if (notify) OnChangeMaterials.Invoke();
 }
 
 void BodyPartConstructor::Register() {
@@ -118,6 +207,16 @@ void BodyPartConstructor::AttachFromRecord(std::unique_ptr<AttachedBodyPart> rec
         if (BodyPartConstructor* twin = Flipped()) twin->GetGameObject()->SetActive(!held.hideFlipped);
     }
     OnAttach.Invoke();
+}
+
+void BodyPartConstructor::Detach() {
+    if (CreatureConstructor* creature = creature_.Get()) creature->RemoveBodyPart(*this);
+}
+
+void BodyPartConstructor::PlaceAt(const engine::Vec3& position, const engine::Quat& rotation) {
+    GetTransform()->SetPositionAndRotation(position, rotation);
+    if (record_ && creature_)
+        record_->serializableTransform = SerializableTransform(*GetTransform(), *creature_->GetTransform());
 }
 
 void BodyPartConstructor::ApplyRecord(AttachedBodyPart& record) {
@@ -265,7 +364,7 @@ void BodyPartConstructor::SwapMaterial(const std::shared_ptr<engine::Material>& 
 }
 
 void BodyPartConstructor::SetPrimaryOwn(bool own) {
-    if (own == primaryOwn_ || !creature_) return;
+    if (own == primaryOwn_ || !creature_ || !ownPrimary_) return;
     for (BodyPartConstructor* instance : {this, Flipped()}) {
         if (!instance) continue;
         instance->primaryOwn_ = own;
@@ -287,7 +386,7 @@ void BodyPartConstructor::SetPrimaryOwn(bool own) {
 }
 
 void BodyPartConstructor::SetSecondaryOwn(bool own) {
-    if (own == secondaryOwn_ || !creature_) return;
+    if (own == secondaryOwn_ || !creature_ || !ownSecondary_) return;
     for (BodyPartConstructor* instance : {this, Flipped()}) {
         if (!instance) continue;
         instance->secondaryOwn_ = own;
@@ -310,7 +409,7 @@ void BodyPartConstructor::SetSecondaryOwn(bool own) {
 
 void BodyPartConstructor::SetPrimaryColour(const engine::Color& colour, bool makeOwn) {
     if (makeOwn && usesSharedPrimary_ && !primaryOwn_ && !hasOwnPrimarySlot_) SetPrimaryOwn(true);
-    if (!HasPrimaryColour()) return;
+    if (!HasPrimaryColour() || !ownPrimary_) return;
     ownPrimary_->SetColor(CreatureConstructor::kPartColourProperty, colour);
     if (record_) record_->primaryColour = colour;
     OnColour.Invoke();
@@ -318,7 +417,7 @@ void BodyPartConstructor::SetPrimaryColour(const engine::Color& colour, bool mak
 
 void BodyPartConstructor::SetSecondaryColour(const engine::Color& colour, bool makeOwn) {
     if (makeOwn && usesSharedSecondary_ && !secondaryOwn_ && !hasOwnSecondarySlot_) SetSecondaryOwn(true);
-    if (!HasSecondaryColour()) return;
+    if (!HasSecondaryColour() || !ownSecondary_) return;
     ownSecondary_->SetColor(CreatureConstructor::kPartColourProperty, colour);
     if (record_) record_->secondaryColour = colour;
     OnColour.Invoke();
@@ -329,8 +428,8 @@ void BodyPartConstructor::SetShine(float shine, bool makeOwn) {
         if (usesSharedPrimary_ && !hasOwnPrimarySlot_) SetPrimaryOwn(true);
         if (usesSharedSecondary_ && !hasOwnSecondarySlot_) SetSecondaryOwn(true);
     }
-    ownPrimary_->SetFloat(CreatureConstructor::kShineProperty, shine);
-    ownSecondary_->SetFloat(CreatureConstructor::kShineProperty, shine);
+    if (ownPrimary_) ownPrimary_->SetFloat(CreatureConstructor::kShineProperty, shine);
+    if (ownSecondary_) ownSecondary_->SetFloat(CreatureConstructor::kShineProperty, shine);
     if (record_) record_->shine = shine;
     OnColour.Invoke();
 }
@@ -340,17 +439,24 @@ void BodyPartConstructor::SetMetallic(float metallic, bool makeOwn) {
         if (usesSharedPrimary_ && !hasOwnPrimarySlot_) SetPrimaryOwn(true);
         if (usesSharedSecondary_ && !hasOwnSecondarySlot_) SetSecondaryOwn(true);
     }
-    ownPrimary_->SetFloat(CreatureConstructor::kMetallicProperty, metallic);
-    ownSecondary_->SetFloat(CreatureConstructor::kMetallicProperty, metallic);
+    if (ownPrimary_) ownPrimary_->SetFloat(CreatureConstructor::kMetallicProperty, metallic);
+    if (ownSecondary_) ownSecondary_->SetFloat(CreatureConstructor::kMetallicProperty, metallic);
     if (record_) record_->metallic = metallic;
     OnColour.Invoke();
 }
 
-void BodyPartConstructor::OnDestroy() {
-    if (!isFlipped_) {
-        ownPrimary_.reset();
-        ownSecondary_.reset();
-    }
+void BodyPartConstructor::ResetPrimaryColour() {
+    if (primaryOwn_) SetPrimaryOwn(false);
+    if (!hasOwnPrimarySlot_ || !creature_) return;
+    std::shared_ptr<BodyPart> item = bodyPart;
+    if (!item && record_)
+        item = DatabaseManager::GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, record_->bodyPartID);
+    const engine::Color fallback = creature_->Data().primaryColour;
+    const engine::Color colour =
+        item && item->defaultColours.primary.a != 0.0f ? item->defaultColours.primary : fallback;
+    SetPrimaryColour(colour, false);
 }
+
+void BodyPartConstructor::OnDestroy() { ReleaseResources(); }
 
 }  // namespace vexmold

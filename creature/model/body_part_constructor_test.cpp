@@ -12,12 +12,14 @@
 #include "creature/model/load_on_start.h"
 #include "engine/json/json_archive.h"
 #include "engine/log/log.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/system/system_info.h"
 
 namespace vexmold {
 namespace {
@@ -49,6 +51,29 @@ std::shared_ptr<engine::Prefab> StretchyTemplate() {
     return prefab;
 }
 
+// A part whose model draws with one material per given slot name, with a point light below its
+// root when `lit`.
+std::shared_ptr<engine::Prefab> SlotsTemplate(std::vector<std::string> slotNames, bool lit) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetVertices({Vec3(0), Vec3(1, 0, 0), Vec3(0, 1, 0)});
+    auto prefab = std::make_shared<engine::Prefab>();
+    prefab->name = "lamp";
+    prefab->build = [mesh, slotNames, lit](engine::GameObject& root) {
+        auto* part = root.AddComponent<BodyPartConstructor>();
+        engine::GameObject* model = engine::GameObject::Create("Model", root.GetTransform());
+        part->model = model->GetTransform();
+        auto* renderer = model->AddComponent<engine::SkinnedMeshRenderer>();
+        renderer->SetSharedMesh(mesh);
+        std::vector<std::shared_ptr<engine::Material>> materials;
+        for (const std::string& name : slotNames)
+            materials.push_back(std::make_shared<engine::Material>(name, "Glass"));
+        renderer->SetSharedMaterials(std::move(materials));
+        if (lit) engine::GameObject::Create("Light", root.GetTransform())->AddComponent<engine::Light>();
+        part->FindLightSource();
+    };
+    return prefab;
+}
+
 class BodyPartConstructorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,6 +83,20 @@ protected:
         horn->templates.constructible = StretchyTemplate();
         horn->templates.constructorKind = PartConstructorKind::BodyPart;
         parts->Set("horn", horn);
+        auto lamp = std::make_shared<Detail>("lamp");
+        lamp->templates.constructible = SlotsTemplate({CreatureConstructor::kPartPrimaryMaterialName}, true);
+        lamp->templates.constructorKind = PartConstructorKind::BodyPart;
+        parts->Set("lamp", lamp);
+        // An own-primary slot beside one that keeps its shader; "badge" has a default colour.
+        for (const char* id : {"badge", "plain-badge"}) {
+            auto badge = std::make_shared<Detail>(id);
+            badge->templates.constructible = SlotsTemplate(
+                {BodyPartConstructor::kOwnPrimaryMaterialName, BodyPartConstructor::kKeepShaderMaterialName},
+                false);
+            badge->templates.constructorKind = PartConstructorKind::BodyPart;
+            if (std::string_view(id) == "badge") badge->defaultColours.primary = engine::Color(0, 1, 0, 1);
+            parts->Set(id, badge);
+        }
         databases->databases.emplace(item_databases::kBodyParts, parts);
         databases->databases.emplace(item_databases::kPatterns, std::make_shared<Database>());
         creature = engine::Instantiate(MakeCreatureTemplate())->GetComponent<CreatureConstructor>();
@@ -72,8 +111,9 @@ protected:
             data.bones.emplace_back(Vec3(0, 0.5f, 0.2f * i), engine::QuatIdentity(), 10);
         return data;
     }
-    static std::unique_ptr<AttachedBodyPart> Horn(const Vec3& position, const engine::Quat& rotation) {
-        auto part = std::make_unique<AttachedBodyPart>("horn");
+    static std::unique_ptr<AttachedBodyPart> Horn(const Vec3& position, const engine::Quat& rotation,
+                                                  const char* id = "horn") {
+        auto part = std::make_unique<AttachedBodyPart>(id);
         part->boneIndex = 1;
         part->serializableTransform.position = position;
         part->serializableTransform.rotation = rotation;
@@ -170,6 +210,109 @@ TEST_F(BodyPartConstructorTest, AColourOtherThanTheBodysSwitchesToOwnAndBackRese
         EXPECT_EQ(record.shine, -1.0f);
         EXPECT_EQ(record.metallic, -1.0f);
     }
+}
+
+TEST_F(BodyPartConstructorTest, ResetPrimaryColourGoesBackToTheSharedOrTheDefaultColour) {
+    struct Case {
+        const char* id;
+        engine::Color recorded;
+        engine::Color after;  // the record's primary colour after the reset
+    };
+    const engine::Color red(1, 0, 0, 1), blue(0, 0, 1, 1);
+    for (const Case& c : {Case{"horn", blue, engine::Color(0, 0, 0, 0)},
+                          Case{"badge", blue, engine::Color(0, 1, 0, 1)}, Case{"plain-badge", blue, red}}) {
+        SCOPED_TRACE(c.id);
+        CreatureData data = Spine();
+        auto part = Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity(), c.id);
+        part->primaryColour = c.recorded;
+        data.attachedBodyParts.push_back(std::move(part));
+        creature->Clear();
+        creature->Construct(data);
+        BodyPartConstructor& main = Only();
+        const bool shared = std::string_view(c.id) == "horn";
+        EXPECT_EQ(main.CanMakePrimaryOwn(), false);  // own already, or an own slot
+        main.ResetPrimaryColour();
+        EXPECT_EQ(main.IsPrimaryOwn(), false);
+        EXPECT_EQ(main.CanMakePrimaryOwn(), shared);
+        EXPECT_EQ(main.Record()->primaryColour, c.after);
+        const auto& material = main.GetRenderer()->SharedMaterials().front();
+        if (shared) {
+            EXPECT_EQ(material, creature->PartPrimaryMaterial());
+            EXPECT_EQ(main.Flipped()->GetRenderer()->SharedMaterials().front(),
+                      creature->PartPrimaryMaterial());
+        } else {
+            EXPECT_EQ(material, main.OwnPrimaryMaterial());
+            EXPECT_EQ(material->GetColor(CreatureConstructor::kPartColourProperty), c.after);
+        }
+    }
+}
+
+TEST_F(BodyPartConstructorTest, ShaderFollowsTheDeviceAndTheSunBetweenTheMaterialEvents) {
+    CreatureData data = Spine();
+    data.attachedBodyParts.push_back(Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity(), "badge"));
+    creature->Construct(data);
+    BodyPartConstructor& main = Only();
+    auto slotShaders = [&] {
+        std::vector<std::string> shaders;
+        for (const auto& material : main.GetRenderer()->SharedMaterials())
+            shaders.push_back(material->Shader());
+        return shaders;
+    };
+    // Built on the default (desktop) device; the slot that keeps its shader keeps it.
+    EXPECT_EQ(slotShaders(), (std::vector<std::string>{BodyPartConstructor::kDesktopShader, "Glass"}));
+
+    std::vector<std::string> seen;
+    main.OnChangingMaterials.AddListener([&] { seen.push_back("changing:" + slotShaders().front()); });
+    main.OnChangeMaterials.AddListener([&] { seen.push_back("changed:" + slotShaders().front()); });
+    engine::Light* sun = engine::GameObject::Create("Sun")->AddComponent<engine::Light>();
+    struct Case {
+        engine::DeviceType device;
+        engine::LightType sunType;
+        bool sunOn;
+        const char* shader;
+    };
+    const Case cases[] = {
+        {engine::DeviceType::Handheld, engine::LightType::Directional, true,
+         BodyPartConstructor::kHandheldLitShader},
+        {engine::DeviceType::Handheld, engine::LightType::Directional, false,
+         BodyPartConstructor::kHandheldUnlitShader},
+        {engine::DeviceType::Handheld, engine::LightType::Point, true,
+         BodyPartConstructor::kHandheldUnlitShader},
+        {engine::DeviceType::Desktop, engine::LightType::Directional, true,
+         BodyPartConstructor::kDesktopShader},
+    };
+    std::string previous = BodyPartConstructor::kDesktopShader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shader);
+        runtime.Get<engine::SystemInfo>().SetDeviceType(c.device);
+        sun->SetType(c.sunType);
+        sun->SetEnabled(c.sunOn);
+        seen.clear();
+        main.AssignMaterials();
+        EXPECT_EQ(seen,
+                  (std::vector<std::string>{"changing:" + previous, std::string("changed:") + c.shader}));
+        EXPECT_EQ(slotShaders(), (std::vector<std::string>{c.shader, "Glass"}));
+        EXPECT_TRUE(main.HasPrimaryColour());
+        previous = c.shader;
+    }
+}
+
+TEST_F(BodyPartConstructorTest, PartLightsBeyondTheCreaturesLimitAreSwitchedOff) {
+    CreatureData data = Spine();
+    for (int i = 0; i < 3; ++i)
+        data.attachedBodyParts.push_back(Horn(Vec3(0.2f, 0.6f, 0.1f * i), engine::QuatIdentity(), "lamp"));
+    creature->Construct(data);
+    auto shining = [&] {
+        int on = 0;
+        for (const auto& light : creature->Lights()) on += light->IsOn() ? 1 : 0;
+        return on;
+    };
+    ASSERT_EQ(creature->Lights().size(), 6u);  // each instance carries one
+    EXPECT_EQ(shining(), creature->maxLightSources);
+    for (const auto& part : creature->BodyPartConstructors()) EXPECT_TRUE(part->IsActive());
+    Only().Detach();
+    EXPECT_EQ(creature->BodyPartConstructors().size(), 4u);
+    EXPECT_EQ(creature->Lights().size(), 4u);
 }
 
 TEST_F(BodyPartConstructorTest, ConstructThenCaptureGivesTheRecordBackAndOutOfSpineBonesUseTheRoot) {

@@ -1,6 +1,7 @@
 #include "creature/model/limb_constructor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "creature/model/creature_constructor.h"
 #include "engine/render/mesh.h"
@@ -36,6 +37,15 @@ void LegConstructor::Register() {
 void LegConstructor::Remove() {
     LimbConstructor::Remove();
     if (creature_) Forget(creature_->LegConstructors(), this);
+}
+
+void LegConstructor::LateUpdate() {
+    if (!creature_ || !extremity) return;
+    engine::Vec3 forward = creature_->GetTransform()->Forward();
+    forward.y = 0.0f;
+    // Facing straight up or down there is no level forward to turn to.
+    if (glm::dot(forward, forward) < 1e-10f) return;
+    extremity->SetRotation(engine::LookRotation(glm::normalize(forward), engine::axis::Up));
 }
 
 void LimbConstructor::ApplyRecord(AttachedBodyPart& record) {
@@ -87,10 +97,21 @@ void LimbConstructor::Flip(bool align) {
 void LimbConstructor::SetLimbBoneWeight(int index, float weight) {
     engine::SkinnedMeshRenderer* skinned = SkinnedRenderer();
     if (!skinned || !skinned->SharedMesh() || skinned->SharedMesh()->BlendShapeCount() == 0) return;
+    if (std::isnan(weight)) return;
     weight = std::clamp(weight, 0.0f, 100.0f);
     if (AttachedLimb* limb = LimbRecord(); limb && index >= 0 && index < static_cast<int>(limb->bones.size()))
         limb->bones[static_cast<std::size_t>(index)].weight = weight;
+    if (index < 0 || index >= skinned->SharedMesh()->BlendShapeCount()) return;
     skinned->SetBlendShapeWeight(index, weight);
+    OnSetLimbBoneWeight.Invoke(index, weight);
+}
+
+void LimbConstructor::AddLimbBoneWeight(int index, float amount) {
+    SetLimbBoneWeight(index, GetLimbBoneWeight(index) + amount);
+}
+
+void LimbConstructor::RemoveLimbBoneWeight(int index, float amount) {
+    SetLimbBoneWeight(index, GetLimbBoneWeight(index) - amount);
 }
 
 float LimbConstructor::GetLimbBoneWeight(int index) const {

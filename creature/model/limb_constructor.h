@@ -18,6 +18,9 @@ public:
     // The tip point where an extremity attaches.
     engine::Ref<engine::Transform> extremity;
 
+    // (bone index, weight) after a limb bone's weight is set.
+    engine::Event<int, float> OnSetLimbBoneWeight;
+
     void Register() override;
     void Remove() override;
     bool IsOffCentre() const override { return true; }
@@ -28,6 +31,9 @@ public:
     // Within 0..100; only when the limb's mesh has blend shapes.
     void SetLimbBoneWeight(int index, float weight);
     float GetLimbBoneWeight(int index) const;
+    // Adds / takes `amount` on that one bone.
+    void AddLimbBoneWeight(int index, float amount);
+    void RemoveLimbBoneWeight(int index, float amount);
     ExtremityConstructor* ConnectedExtremity() const;
     void SetConnectedExtremity(ExtremityConstructor* connected);
     AttachedLimb* LimbRecord() const { return dynamic_cast<AttachedLimb*>(Record()); }
@@ -42,6 +48,10 @@ class LegConstructor : public LimbConstructor {
 public:
     void Register() override;
     void Remove() override;
+
+protected:
+    // After animation: the tip (and what hangs from it) faces the creature's level forward.
+    void LateUpdate() override;
 };
 
 class ExtremityConstructor : public BodyPartConstructor {

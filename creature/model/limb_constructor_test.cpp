@@ -139,5 +139,48 @@ TEST_F(LimbConstructorTest, LimbBonesMirrorAndComeBackOnCapture) {
     }
 }
 
+TEST_F(LimbConstructorTest, LimbBoneWeightsAddAndRemoveWithinRangeAndAnnounceIt) {
+    creature->Construct(Walker(Vec3(0.3f, 0.1f, 0.2f)));
+    auto* leg = MainOf<LimbConstructor>();
+    ASSERT_NE(leg, nullptr);
+    std::vector<std::pair<int, float>> events;
+    leg->OnSetLimbBoneWeight.AddListener([&](int bone, float weight) { events.emplace_back(bone, weight); });
+    struct Case {
+        float amount;  // added when positive, removed when negative
+        float weight;  // bone 1's weight after, from 30
+    };
+    for (const Case c : {Case{25, 55}, Case{90, 100}, Case{-20, 10}, Case{-80, 0}}) {
+        SCOPED_TRACE(c.amount);
+        leg->SetLimbBoneWeight(1, 30);
+        events.clear();
+        if (c.amount > 0)
+            leg->AddLimbBoneWeight(1, c.amount);
+        else
+            leg->RemoveLimbBoneWeight(1, -c.amount);
+        EXPECT_FLOAT_EQ(leg->GetLimbBoneWeight(1), c.weight);
+        EXPECT_FLOAT_EQ(leg->LimbRecord()->bones[1].weight, c.weight);
+        EXPECT_EQ(events, (std::vector<std::pair<int, float>>{{1, c.weight}}));
+        EXPECT_FLOAT_EQ(leg->GetLimbBoneWeight(0), 30.0f);  // one bone only
+    }
+}
+
+TEST_F(LimbConstructorTest, LegTipsTurnToTheCreaturesLevelForwardEachFrame) {
+    creature->Construct(Walker(Vec3(0.3f, 0.1f, 0.2f)));
+    creature->GetTransform()->SetRotation(engine::Euler(25, -40, 0));  // nose down: forward has a y part
+    auto* leg = MainOf<LegConstructor>();
+    ASSERT_NE(leg, nullptr);
+    auto* twin = static_cast<LegConstructor*>(leg->Flipped());
+    for (LimbConstructor* limb : {static_cast<LimbConstructor*>(leg), static_cast<LimbConstructor*>(twin)})
+        limb->extremity->SetRotation(engine::Euler(10, 120, 30));
+    runtime.Step(1);
+    Vec3 level = creature->GetTransform()->Forward();
+    level.y = 0;
+    level = glm::normalize(level);
+    for (LimbConstructor* limb : {static_cast<LimbConstructor*>(leg), static_cast<LimbConstructor*>(twin)}) {
+        EXPECT_NEAR(glm::distance(limb->extremity->Forward(), level), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(limb->extremity->Up(), engine::axis::Up), 0.0f, 1e-5f);
+    }
+}
+
 }  // namespace
 }  // namespace vexmold
