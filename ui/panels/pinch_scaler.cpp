@@ -257,10 +257,8 @@ void PinchScaler::Wheel() {
 void PinchScaler::OnPointerClick(engine::PointerEventData& /*eventData*/) {
     if (!useDoubleTap || !valid_) return;
     if (tapCount_ == 0) tapTimer_ = doubleTapTargetTime;
-    int down = 0;
-    for (const engine::Touch& touch : engine::Input::Of(GetRuntime()).Touches())
-        if (IsDown(touch)) ++down;
-    if (down <= 1) ++tapCount_;
+    // Fingers lifted this frame still count, so releasing a pinch is no tap.
+    if (engine::Input::Of(GetRuntime()).TouchCount() <= 1) ++tapCount_;
 }
 
 void PinchScaler::DoubleTap(float dt) {

@@ -57,7 +57,15 @@ public:
         ui.input->TouchEnd(1);
         ui.Frame();
     }
-    Vec2 OnScreen(const Vec2& local) const { return Vec2(content->GetTransform()->TransformPoint(Vec3(local, 0))); }
+    // Where a screen point lies on the content, as a fraction of its rectangle, and back.
+    Vec2 Fraction(const Vec2& screen) const {
+        const auto c = content->GetWorldCorners();
+        return (screen - Vec2(c[0])) / (Vec2(c[2]) - Vec2(c[0]));
+    }
+    Vec2 OnScreen(const Vec2& fraction) const {
+        const auto c = content->GetWorldCorners();
+        return Vec2(c[0]) + fraction * (Vec2(c[2]) - Vec2(c[0]));
+    }
 
     engine::Runtime runtime;
     engine::Runtime::Scope scope{runtime};
@@ -133,13 +141,13 @@ TEST_F(PinchScalerTest, FingersAreFollowedByIdAndACancelledTouchEndsThePinch) {
 
 TEST_F(PinchScalerTest, TheWheelZoomsAboutTheMouse) {
     ui.MoveTo({500, 350});
-    const auto local = content->GetTransform()->InverseTransformPoint({500, 350, 0});
+    const Vec2 under = Fraction({500, 350});
     ui.input->Scroll({0, 1});
     ui.Frame();
     EXPECT_EQ(scaler->TargetZoom(), 1.5f);
     ui.Frame(60);
     EXPECT_NEAR(scaler->Zoom(), 1.5f, 1e-3f);
-    const Vec2 after = OnScreen(Vec2(local));
+    const Vec2 after = OnScreen(under);
     EXPECT_NEAR(after.x, 500.0f, 0.01f) << "the point under the mouse stays under it";
     EXPECT_NEAR(after.y, 350.0f, 0.01f);
     ui.input->Scroll({0, 10});
@@ -153,11 +161,12 @@ TEST_F(PinchScalerTest, TheWheelZoomsAboutTheMouse) {
 
 TEST_F(PinchScalerTest, DoubleTapsZoomInAtTheTapAndBackOut) {
     ui.Frame();
+    const Vec2 under = Fraction({450, 300});
     ui.ClickAt({450, 300});
     ui.ClickAt({450, 300});
     ui.Frame(60);
     EXPECT_NEAR(scaler->Zoom(), 3.0f, 1e-3f);
-    const Vec2 tapped = OnScreen(Vec2(content->GetTransform()->InverseTransformPoint({450, 300, 0})));
+    const Vec2 tapped = OnScreen(under);
     EXPECT_NEAR(tapped.x, 450.0f, 0.01f);
 
     ui.ClickAt({300, 200});
