@@ -345,15 +345,15 @@ void PagedScroller::SnapStep(float dt) {
 }
 
 void PagedScroller::Update() {
-    if (!valid_ || panels_.empty() || !Content() || !Viewport()) return;
-    // A panel destroyed from outside changes the row: lay out again.
-    for (const auto& panel : panels_)
-        if (!panel) {
-            startingPanel = std::min(selectedPanel_, std::max(NumberOfPanels() - 1, 0));
-            Setup();
-            if (panels_.empty()) return;
-            break;
-        }
+    if (!valid_ || !Content() || !Viewport()) return;
+    // Panels added or destroyed from outside change the row: lay out again.
+    if (NumberOfPanels() != static_cast<int>(panels_.size())) {
+        startingPanel = std::min(selectedPanel_, std::max(NumberOfPanels() - 1, 0));
+        valid_ = Validate();
+        if (!valid_) return;
+        Setup();
+    }
+    if (panels_.empty()) return;
     engine::ScrollRect& scroll = *GetScrollRect();
     engine::RectTransform& content = *Content();
     const float dt = FrameTime();

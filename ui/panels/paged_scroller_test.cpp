@@ -192,6 +192,19 @@ TEST_F(PagedScrollerTest, RemovingKeepsASensibleSelection) {
     EXPECT_EQ(s->NumberOfPanels(), 2);
 }
 
+TEST_F(PagedScrollerTest, PanelsDestroyedFromOutsideAreLaidOutAgain) {
+    PagedScroller* s = Make(3, false, 2);
+    runtime.Destroy(s->Panels()[1]->GetGameObject());
+    ui.Frame(2);
+    EXPECT_EQ(s->Panels().size(), 2u);
+    EXPECT_EQ(s->SelectedPanel(), 1);
+    EXPECT_EQ(Centre(*s, 1), 700.0f);
+    s->GoToNextPanel();
+    ui.Frame(60);
+    EXPECT_EQ(s->SelectedPanel(), 1) << "the last one";
+    EXPECT_NEAR(s->PanelOffset(1).x, 0.0f, 1.0f);
+}
+
 TEST_F(PagedScrollerTest, ButtonsAndPageTogglesNavigate) {
     PagedScroller* s = Make(3, false, 0, false);
     auto* previous = engine::CreateUiObject("previous", canvas->GetTransform())->GetGameObject()->AddComponent<engine::Button>();
