@@ -118,6 +118,12 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) {
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
+    if (!dragFilter) return BeginDrag(eventData);
+    PointerEventData filtered = eventData;
+    if (dragFilter(DragPhase::Begin, filtered)) BeginDrag(filtered);
+}
+
+void ScrollRect::BeginDrag(const PointerEventData& eventData) {
     if (eventData.button != PointerEventData::InputButton::Left || !content_) return;
     const RectTransform* viewport = Viewport();
     if (!viewport) return;
@@ -130,6 +136,12 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
+    if (!dragFilter) return Drag(eventData);
+    PointerEventData filtered = eventData;
+    if (dragFilter(DragPhase::Drag, filtered)) Drag(filtered);
+}
+
+void ScrollRect::Drag(const PointerEventData& eventData) {
     if (!dragging_ || eventData.button != PointerEventData::InputButton::Left || !content_) return;
     const RectTransform* viewport = Viewport();
     const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewport, eventData.position,
@@ -149,6 +161,10 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& eventData) {
+    if (dragFilter) {
+        PointerEventData filtered = eventData;
+        if (!dragFilter(DragPhase::End, filtered)) return;
+    }
     if (eventData.button != PointerEventData::InputButton::Left) return;
     dragging_ = false;
 }

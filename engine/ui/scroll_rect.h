@@ -6,6 +6,8 @@
 // set); the normalised position is 0 at the left / bottom end and 1 at the right / top end.
 #pragma once
 
+#include <functional>
+
 #include "engine/math/math.h"
 #include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
@@ -16,6 +18,7 @@ namespace engine {
 class RectTransform;
 
 enum class ScrollMovementType { Unrestricted, Elastic, Clamped };
+enum class DragPhase { Begin, Drag, End };
 
 class ScrollRect final : public Behaviour,
                          public IInitializePotentialDragHandler,
@@ -48,6 +51,11 @@ public:
 
     Event<Vec2> onValueChanged;
 
+    // Set by a component that gates or reshapes drags (several fingers panning together): it gets
+    // a copy of each begin-drag, drag and end-drag first, may move its position, and returns false
+    // to drop it.
+    std::function<bool(DragPhase, PointerEventData&)> dragFilter;
+
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
@@ -67,6 +75,8 @@ private:
     Vec2 CalculateOffset(const Vec2& delta) const;
     void SetContentAnchoredPosition(Vec2 position);
     static float RubberDelta(float overStretching, float viewSize);
+    void BeginDrag(const PointerEventData& eventData);
+    void Drag(const PointerEventData& eventData);
 
     Ref<RectTransform> content_;
     Ref<RectTransform> viewport_;

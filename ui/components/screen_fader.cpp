@@ -1,0 +1,66 @@
+#include "ui/components/screen_fader.h"
+
+#include <utility>
+
+#include "core/routine/fades.h"
+#include "engine/math/color.h"
+#include "engine/routine/routine_scheduler.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_objects.h"
+
+namespace vexmold {
+
+namespace {
+
+// The fade object of one runtime.
+struct ScreenFaderSlot {
+    engine::Ref<ScreenFader> fader;
+};
+
+}  // namespace
+
+ScreenFader* ScreenFader::Instance() { return engine::Runtime::Current().Get<ScreenFaderSlot>().fader.Get(); }
+
+ScreenFader& ScreenFader::Ensure(bool targetVisibility) {
+    ScreenFaderSlot& slot = engine::Runtime::Current().Get<ScreenFaderSlot>();
+    if (ScreenFader* fader = slot.fader.Get()) return *fader;
+    engine::Canvas* canvas = engine::CreateOverlayCanvas(kObjectName, kSortingOrder);
+    engine::GameObject* object = canvas->GetGameObject();
+    engine::DontDestroyOnLoad(object);
+    engine::RectTransform* cover = engine::CreateStretchedUiObject("Cover", object->GetTransform());
+    cover->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    auto* fader = object->AddComponent<ScreenFader>();
+    fader->group_ = object->AddComponent<engine::CanvasGroup>();
+    fader->group_->SetAlpha(targetVisibility ? 0.0f : 1.0f);
+    slot.fader = fader;
+    return *fader;
+}
+
+void ScreenFader::Fade(bool targetVisibility, float fadeDuration, std::function<void()> onFade) {
+    ScreenFader& fader = Ensure(targetVisibility);
+    engine::Ref<engine::Behaviour> host(&fader);
+    engine::StopRoutine(host, fader.fade_);
+    fader.fade_ = engine::StartRoutine(host, fader.Run(targetVisibility, fadeDuration, std::move(onFade)));
+}
+
+engine::Routine ScreenFader::Run(bool visible, float duration, std::function<void()> onFade) {
+    co_await engine::WaitEndOfFrame{};
+    auto fade = vexmold::Fade(group_, visible, duration, true);
+    co_await std::move(fade);
+    // Done: a fade started by the callback must not stop this routine while it runs.
+    fade_ = {};
+    if (onFade) onFade();
+}
+
+void ScreenFader::FadeThrough(float duration, std::function<void()> action) {
+    Fade(true, duration, [duration, action = std::move(action)] {
+        if (action) action();
+        Fade(false, duration);
+    });
+}
+
+}  // namespace vexmold
