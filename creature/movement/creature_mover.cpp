@@ -8,9 +8,11 @@
 #include "core/system/system_utility.h"
 #include "core/utility/finite_utility.h"
 #include "core/utility/physics_utility.h"
+#include "core/database/database_manager.h"
 #include "creature/model/body_part_constructor.h"
 #include "creature/model/body_part_kinds.h"
 #include "creature/model/creature_constructor.h"
+#include "creature/model/item_databases.h"
 #include "creature/movement/creature_grounded.h"
 #include "creature/movement/ground_layer.h"
 #include "creature/movement/on_screen_stick.h"
@@ -114,6 +116,7 @@ void CreatureMover::Awake() {
 
 void CreatureMover::OnEnable() {
     ResetMotion();
+    wingCount_ = CountWings();
     if (const CreatureConstructor* constructor = constructor_.Get()) {
         for (const auto& bone : constructor->Bones()) {
             const engine::Transform* t = bone.Get();
@@ -354,13 +357,17 @@ void CreatureMover::RequestTurn(float angle) {
     }
 }
 
-int CreatureMover::WingCount() const {
+int CreatureMover::CountWings() const {
     CreatureConstructor* constructor = constructor_.Get();
     if (!constructor) return 0;
     int wings = 0;
     for (const auto& part : constructor->BodyPartConstructors()) {
         const BodyPartConstructor* p = part.Get();
-        if (p && dynamic_cast<const Wing*>(p->bodyPart.get())) ++wings;
+        if (!p) continue;
+        std::shared_ptr<BodyPart> item = p->bodyPart;
+        if (const AttachedBodyPart* record = p->Record(); !item && record)
+            item = DatabaseManager::GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, record->bodyPartID);
+        if (dynamic_cast<const Wing*>(item.get())) ++wings;
     }
     return wings;
 }
@@ -368,7 +375,7 @@ int CreatureMover::WingCount() const {
 void CreatureMover::ApplyAirDrag() {
     engine::Rigidbody* body = rigidbody_.Get();
     if (!body || GetRuntime().Get<DivingSeam>().IsUnderwater(*GetGameObject())) return;
-    if (WingCount() == 0) return;
+    if (wingCount_ == 0) return;
     const CreatureGrounded* grounded = grounded_.Get();
     body->SetDrag(grounded && grounded->IsGrounded() ? 0.0f : airDrag);
 }
