@@ -17,7 +17,9 @@
 #include "creature/movement/creature_movement.h"
 #include "creature/movement/ground_layer.h"
 #include "creature/movement/on_screen_stick.h"
+#include "creature/seams/abilities_seam.h"
 #include "creature/seams/camera_orbit_seam.h"
+#include "creature/seams/diving_seam.h"
 #include "creature/seams/cinematics_seam.h"
 #include "creature/seams/editor_seam.h"
 #include "creature/seams/menus_seam.h"
@@ -33,6 +35,10 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/system/system_info.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_objects.h"
+#include "ui/dialogs/dialog_builder.h"
+#include "ui/dialogs/information_dialog.h"
 
 namespace vexmold {
 namespace {
@@ -267,7 +273,17 @@ TEST_F(CreatureMoverTest, NoInputWhileEditingPausedChattingInACinematicOrLooking
         {"chat menu", [&](bool on) { runtime.Get<MenusSeam>().chatMenuOpen = on; }},
         {"cinematic", [&](bool on) { runtime.Get<CinematicsSeam>().playing = on; }},
         {"free look", [&](bool on) { runtime.Get<CameraOrbitSeam>().freeLookActive = on; }},
+        {"information dialog",
+         [&](bool on) {
+             if (on) {
+                 InformationDialog::Inform("Note", "Saved.");
+             } else {
+                 InformationDialog::Instance()->Close(true);
+             }
+         }},
     };
+    DialogBuilder::BuildAll(engine::CreateOverlayCanvas("canvas")->GetTransform());
+    runtime.Tick(kFrame);
     for (const Blocker& blocker : blockers) {
         blocker.set(true);
         EXPECT_FALSE(mover->CanMove()) << blocker.name;
@@ -480,6 +496,28 @@ TEST_F(CreatureMoverTest, WingedCreaturesHaveAirDragOnlyOffTheGround) {
         EXPECT_FLOAT_EQ(body->Drag(), winged ? mover->airDrag : 0.3f) << "airborne, winged " << winged;
         EXPECT_EQ(mover->WingCount() > 0, winged);
         engine::DestroyImmediate(mover->GetGameObject());
+    }
+}
+
+TEST_F(CreatureMoverTest, EnablingSetsUpTheBodyAndBuoyancyBySwim) {
+    MakeCreature();
+    engine::Transform* bone = constructor->Bones().front().Get();
+    auto* boneBody = bone->GetGameObject()->AddComponent<engine::Rigidbody>();
+    body->SetConstraints(engine::kFreezeNone);
+    bool swims = false;
+    bool buoyant = false;
+    runtime.Get<AbilitiesSeam>().hasAbility = [&](const engine::GameObject&, std::string_view id) {
+        return swims && id == AbilitiesSeam::kSwim;
+    };
+    runtime.Get<DivingSeam>().setBuoyancyEnabled = [&](engine::GameObject&, bool on) { buoyant = on; };
+    for (const bool swim : {false, true}) {
+        swims = swim;
+        mover->SetEnabled(false);
+        EXPECT_FALSE(buoyant);
+        mover->SetEnabled(true);
+        EXPECT_EQ(buoyant, swim);
+        EXPECT_TRUE(boneBody->IsKinematic());
+        EXPECT_EQ(body->Constraints() & engine::kFreezeRotation, engine::kFreezeRotation);
     }
 }
 
