@@ -10,8 +10,8 @@
 #include "creature/model/creature_constructor.h"
 #include "creature/model/creature_template.h"
 #include "creature/model/item_databases.h"
-#include "creature/movement/creature_mover.h"
 #include "creature/movement/creature_movement.h"
+#include "creature/movement/creature_mover.h"
 #include "creature/movement/ground_layer.h"
 #include "creature/seams/camera_orbit_seam.h"
 #include "engine/input/scripted_input.h"
@@ -36,7 +36,8 @@ vexmold::CreatureData Walker() {
     vexmold::CreatureData data;
     data.name = "Walker";
     for (int i = 0; i < 5; ++i)
-        data.bones.emplace_back(Vec3(0.0f, 0.5f, -0.4f + 0.2f * static_cast<float>(i)), engine::QuatIdentity(), 30.0f);
+        data.bones.emplace_back(Vec3(0.0f, 0.5f, -0.4f + 0.2f * static_cast<float>(i)),
+                                engine::QuatIdentity(), 30.0f);
     return data;
 }
 
@@ -52,8 +53,10 @@ struct World {
         engine::Log::SetLevel(engine::LogLevel::Error);
         runtime.GetTime().SetFixedDeltaTime(kStep);
         auto* databases = engine::GameObject::Create("databases")->AddComponent<vexmold::DatabaseManager>();
-        databases->databases.emplace(vexmold::item_databases::kBodyParts, std::make_shared<vexmold::Database>());
-        databases->databases.emplace(vexmold::item_databases::kPatterns, std::make_shared<vexmold::Database>());
+        databases->databases.emplace(vexmold::item_databases::kBodyParts,
+                                     std::make_shared<vexmold::Database>());
+        databases->databases.emplace(vexmold::item_databases::kPatterns,
+                                     std::make_shared<vexmold::Database>());
         input = engine::ScriptedInput::Install(runtime);
 
         engine::GameObject* ground = engine::GameObject::Create("Ground");
@@ -64,8 +67,8 @@ struct World {
         // Posts and crates on a grid among the walkers; a few stand in their way.
         for (int i = 0; i < kColliders - 1; ++i) {
             engine::GameObject* post = engine::GameObject::Create("Post");
-            post->GetTransform()->SetPosition(
-                {-30.0f + 6.0f * static_cast<float>(i % 11), 0.5f, -5.0f + 7.0f * static_cast<float>(i / 11)});
+            post->GetTransform()->SetPosition({-30.0f + 6.0f * static_cast<float>(i % 11), 0.5f,
+                                               -5.0f + 7.0f * static_cast<float>(i / 11)});
             post->AddComponent<engine::BoxCollider>();
         }
         engine::GameObject* eye = engine::GameObject::Create("Camera");

@@ -39,11 +39,13 @@ TEST(CreatureMoverNetwork, OtherPeersSeeATeleportAsOneJump) {
     ASSERT_TRUE(player.In([&] { return player->StartClient(); }));
     ASSERT_TRUE(session.StepUntil([&] { return player->IsConnectedClient(); }));
     engine::NetworkObject* onHost = host.In([&] {
-        auto* object = engine::Instantiate(*host->Config().prefabs.Find("Player"))->GetComponent<engine::NetworkObject>();
+        auto* object = engine::Instantiate(*host->Config().prefabs.Find("Player"))
+                           ->GetComponent<engine::NetworkObject>();
         object->SpawnWithOwnership(player->LocalClientId());
         return object;
     });
-    ASSERT_TRUE(session.StepUntil([&] { return player->FindSpawnedObject(onHost->NetworkObjectId()) != nullptr; }));
+    ASSERT_TRUE(
+        session.StepUntil([&] { return player->FindSpawnedObject(onHost->NetworkObjectId()) != nullptr; }));
     auto* mover = player->FindSpawnedObject(onHost->NetworkObjectId())->GetComponent<CreatureMover>();
     session.Step(5);
 
@@ -53,7 +55,8 @@ TEST(CreatureMoverNetwork, OtherPeersSeeATeleportAsOneJump) {
     for (int frame = 0; frame < 30; ++frame) {
         session.Step(1);
         const float x = host.In([&] { return onHost->GetTransform()->Position().x; });
-        EXPECT_TRUE(std::abs(x) < 0.01f || std::abs(x - destination.x) < 0.01f) << "frame " << frame << ": " << x;
+        EXPECT_TRUE(std::abs(x) < 0.01f || std::abs(x - destination.x) < 0.01f)
+            << "frame " << frame << ": " << x;
         arrived = arrived || std::abs(x - destination.x) < 0.01f;
     }
     EXPECT_TRUE(arrived);

@@ -19,8 +19,8 @@
 #include "creature/movement/on_screen_stick.h"
 #include "creature/seams/abilities_seam.h"
 #include "creature/seams/camera_orbit_seam.h"
-#include "creature/seams/diving_seam.h"
 #include "creature/seams/cinematics_seam.h"
+#include "creature/seams/diving_seam.h"
 #include "creature/seams/editor_seam.h"
 #include "creature/seams/menus_seam.h"
 #include "creature/seams/riding_seam.h"
@@ -76,7 +76,8 @@ protected:
         plane->SetCenter({0.0f, -0.5f, 0.0f});
 
         engine::GameObject* eye = engine::GameObject::Create("Camera");
-        eye->GetTransform()->SetPositionAndRotation(Vec3(0.0f, 8.0f, -8.0f), engine::Euler(35.0f, 0.0f, 0.0f));
+        eye->GetTransform()->SetPositionAndRotation(Vec3(0.0f, 8.0f, -8.0f),
+                                                    engine::Euler(35.0f, 0.0f, 0.0f));
         camera = eye->AddComponent<engine::Camera>();
         runtime.Get<CameraOrbitSeam>().camera = camera;
     }
@@ -95,7 +96,8 @@ protected:
 
     static CreatureData Record(bool winged) {
         CreatureData data;
-        for (int i = 0; i < 4; ++i) data.bones.emplace_back(Vec3(0, 0.5f, -0.3f + 0.2f * i), engine::QuatIdentity(), 30);
+        for (int i = 0; i < 4; ++i)
+            data.bones.emplace_back(Vec3(0, 0.5f, -0.3f + 0.2f * i), engine::QuatIdentity(), 30);
         for (const char* id : winged ? std::vector<const char*>{"eye-round", "wing-membrane"}
                                      : std::vector<const char*>{"eye-round"}) {
             auto part = std::make_unique<AttachedBodyPart>(id);
@@ -268,7 +270,10 @@ TEST_F(CreatureMoverTest, NoInputWhileEditingPausedChattingInACinematicOrLooking
         std::function<void(bool)> set;
     };
     const Blocker blockers[] = {
-        {"editing", [&](bool on) { runtime.Get<EditorSeam>().mode = on ? EditorSeam::Mode::Build : EditorSeam::Mode::Play; }},
+        {"editing",
+         [&](bool on) {
+             runtime.Get<EditorSeam>().mode = on ? EditorSeam::Mode::Build : EditorSeam::Mode::Play;
+         }},
         {"pause menu", [&](bool on) { runtime.Get<MenusSeam>().pauseMenuOpen = on; }},
         {"chat menu", [&](bool on) { runtime.Get<MenusSeam>().chatMenuOpen = on; }},
         {"cinematic", [&](bool on) { runtime.Get<CinematicsSeam>().playing = on; }},
@@ -407,11 +412,8 @@ TEST_F(CreatureMoverTest, StickAxesCountOnlyPastTheDeadZoneAndNotByTheirSize) {
     };
     const float d = std::sqrt(0.5f);
     const Case cases[] = {
-        {0.05f, -0.08f, Vec3(0.0f)},
-        {0.3f, 0.0f, Vec3(1, 0, 0)},
-        {0.0f, -1.0f, Vec3(0, 0, -1)},
-        {0.2f, 0.9f, Vec3(d, 0, d)},
-        {0.1f, 0.5f, Vec3(0, 0, 1)},  // exactly at the threshold counts as rest
+        {0.05f, -0.08f, Vec3(0.0f)}, {0.3f, 0.0f, Vec3(1, 0, 0)}, {0.0f, -1.0f, Vec3(0, 0, -1)},
+        {0.2f, 0.9f, Vec3(d, 0, d)}, {0.1f, 0.5f, Vec3(0, 0, 1)},  // exactly at the threshold counts as rest
     };
     for (const Case& c : cases) {
         stick = {true, c.horizontal, c.vertical};
