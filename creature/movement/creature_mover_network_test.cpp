@@ -3,6 +3,7 @@
 
 #include "creature/movement/creature_mover.h"
 #include "creature/movement/owner_network_transform.h"
+#include "engine/input/scripted_input.h"
 #include "engine/net/network_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -61,6 +62,13 @@ TEST(CreatureMoverNetwork, OtherPeersSeeATeleportAsOneJump) {
     }
     EXPECT_TRUE(arrived);
     EXPECT_NEAR(player.In([&] { return mover->GetTransform()->Position().x; }), destination.x, 0.01f);
+
+    // Keys pressed on another peer do not steer a creature it does not own.
+    auto keys = host.In([&] { return engine::ScriptedInput::Install(*host.runtime); });
+    keys->KeyDown(engine::KeyCode::W);
+    session.Step(30);
+    EXPECT_NEAR(host.In([&] { return onHost->GetTransform()->Position().z; }), 0.0f, 1e-3f);
+    EXPECT_NEAR(player.In([&] { return mover->GetTransform()->Position().z; }), 0.0f, 1e-3f);
 }
 
 }  // namespace
