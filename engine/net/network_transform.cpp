@@ -21,6 +21,15 @@ float AngleDegrees(const Quat& a, const Quat& b) {
     return glm::degrees(2.0f * std::acos(dot));
 }
 
+bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A received pose must be one the transform can take: finite, with a usable rotation.
+bool IsUsable(const NetworkTransform::State& state) {
+    const Quat& q = state.rotation;
+    return IsFinite(state.position) && IsFinite(state.scale) && std::isfinite(q.x) && std::isfinite(q.y) &&
+           std::isfinite(q.z) && std::isfinite(q.w) && glm::dot(q, q) > 1e-6f;
+}
+
 float MaxDifference(const Vec3& a, const Vec3& b) {
     const Vec3 d = glm::abs(a - b);
     return std::max({d.x, d.y, d.z});
@@ -130,6 +139,10 @@ void NetworkTransform::Teleport(const Vec3& position, const Quat& rotation, cons
 
 void NetworkTransform::Receive(const State& state) {
     if (CanCommitToTransform()) return;
+    if (!IsUsable(state)) {
+        Log::Warning("Refused a pose for '{}' that is not finite", GetGameObject()->Name());
+        return;
+    }
     if (haveReceived_ && !Newer(state.sequence, lastReceived_)) return;
     haveReceived_ = true;
     lastReceived_ = state.sequence;
@@ -176,6 +189,11 @@ void NetworkTransform::StateServerRpc(State state, ServerRpcParams params) {
                      params.receive.senderClientId, GetGameObject()->Name());
         return;
     }
+    if (!IsUsable(state)) {
+        Log::Warning("Client {} sent a pose for '{}' that is not finite", params.receive.senderClientId,
+                     GetGameObject()->Name());
+        return;
+    }
     state.flags &= static_cast<std::uint8_t>(~kTeleport);
     Receive(state);
     StateClientRpc(state, OtherClients());
@@ -191,6 +209,11 @@ void NetworkTransform::TeleportServerRpc(State state, ServerRpcParams params) {
     if (IsServerAuthoritative()) {
         Log::Warning("Client {} teleported '{}', whose pose the server decides",
                      params.receive.senderClientId, GetGameObject()->Name());
+        return;
+    }
+    if (!IsUsable(state)) {
+        Log::Warning("Client {} teleported '{}' to a pose that is not finite", params.receive.senderClientId,
+                     GetGameObject()->Name());
         return;
     }
     state.flags |= kTeleport;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/log/log.h"
 #include "engine/net/network_object.h"
 #include "engine/testing/loopback_session.h"
@@ -120,6 +122,35 @@ TEST_F(NetworkTransformTest, OwnerDecidesItsPoseAndOthersCannot) {
     session.Step(2);  // the host hears it in the second round and relays it at once
     EXPECT_FLOAT_EQ(On(0, mover)->Position().x, 20.0f);
     EXPECT_FLOAT_EQ(On(2, mover)->Position().x, 20.0f);
+}
+
+
+TEST_F(NetworkTransformTest, PoseThatIsNotFiniteIsRefusedAndNotRelayed) {
+    const std::uint64_t a = Peer(1)->LocalClientId();
+    NetworkObject* mover = Spawn("OwnerMover", a);
+    session.Step(2);
+    auto* sync = Peer(1)->FindSpawnedObject(mover->NetworkObjectId())->GetComponent<OwnerTransform>();
+    Peer(1).In([&] { sync->Teleport(Vec3(5.0f, 0.0f, 0.0f), QuatIdentity(), Vec3(1.0f)); });
+    session.Step(3);
+    ASSERT_FLOAT_EQ(On(2, mover)->Position().x, 5.0f);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    LogCapture log;
+    for (const bool teleport : {false, true}) {
+        Peer(1).In([&] {
+            if (teleport) {
+                sync->Teleport(Vec3(nan, 0.0f, 0.0f), QuatIdentity(), Vec3(1.0f));
+            } else {
+                On(1, mover)->SetPosition(Vec3(inf, 1.0f, 0.0f));
+            }
+        });
+        session.Step(10);
+        for (int peer : {0, 2}) {
+            EXPECT_FLOAT_EQ(On(peer, mover)->Position().x, 5.0f) << "peer " << peer << ", teleport " << teleport;
+        }
+    }
+    EXPECT_GE(log.Count(LogLevel::Warning, "not finite"), 2);
 }
 
 }  // namespace
