@@ -56,8 +56,25 @@ TEST_F(PlayerHealthTest, DamageOnlyWhileAliveAndDiedOneFrameAfterDying) {
     Step(2);
     EXPECT_EQ(On(kClient, clientCreature)->Health(), 70.0f);
 
+    // Riding on another network object: death takes the creature off it, where it stands.
+    In(kHost, [&] {
+        auto* object = Server(clientCreature)->GetNetworkObject();
+        object->GetTransform()->SetPosition(engine::Vec3(1.0f, 2.0f, 3.0f));
+        ASSERT_TRUE(object->TrySetParent(Server(hostCreature)->GetNetworkObject()));
+    });
+    Step(2);
     In(kHost, [&] { Server(clientCreature)->TakeDamage(250.0f, DamageReason::Bite, Inflicter::None()); });
     Step(4);
+    for (int peer : {kHost, kClient}) {
+        In(peer, [&] {
+            auto* object = On(peer, clientCreature)->GetNetworkObject();
+            EXPECT_EQ(object->ParentNetworkObject(), nullptr) << peer;
+        });
+    }
+    In(kHost, [&] {
+        const engine::Vec3 position = Server(clientCreature)->GetTransform()->Position();
+        EXPECT_NEAR(glm::distance(position, engine::Vec3(1.0f, 2.0f, 3.0f)), 0.0f, 1e-4f);
+    });
     EXPECT_EQ(Server(clientCreature)->Health(), 0.0f);
     EXPECT_EQ(On(kClient, clientCreature)->Health(), 0.0f);
     for (const Heard* heard : {&onHost, &onClient}) {
