@@ -16,7 +16,8 @@ bool CreatureGrounded::Check() {
     filter.layerMask = groundLayers != 0 ? groundLayers : GroundLayerMask(runtime);
     filter.triggers = engine::QueryTriggerInteraction::Ignore;
     engine::AnyHitCollector any;
-    engine::PhysicsWorld::Of(runtime).Raycast(engine::Ray(t->Position() + up * d, -up), 2.0f * d, any, filter);
+    engine::PhysicsWorld::Of(runtime).Raycast(engine::Ray(t->Position() + up * d, -up), 2.0f * d, any,
+                                              filter);
     grounded_ = any.Found();
     return grounded_;
 }

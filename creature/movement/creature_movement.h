@@ -41,7 +41,8 @@ std::shared_ptr<const engine::Prefab> MakeTargetMarkerTemplate();
 
 // Adds what the creature lacks and returns its mover. Sizes the collider from the constructor's
 // dimensions, so call it after the creature was constructed (or call FitCreatureCollider later).
-CreatureMover* AddCreatureMovement(engine::GameObject& creature, const CreatureMovementSettings& settings = {});
+CreatureMover* AddCreatureMovement(engine::GameObject& creature,
+                                   const CreatureMovementSettings& settings = {});
 
 // Fits the capsule to the creature's measured body: upright, from the ground to its height.
 void FitCreatureCollider(engine::GameObject& creature);

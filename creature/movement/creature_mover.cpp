@@ -5,12 +5,14 @@
 #include <numbers>
 
 #include "app/settings/keybindings_manager.h"
+#include "core/database/database_manager.h"
 #include "core/system/system_utility.h"
 #include "core/utility/finite_utility.h"
 #include "core/utility/physics_utility.h"
 #include "creature/model/body_part_constructor.h"
 #include "creature/model/body_part_kinds.h"
 #include "creature/model/creature_constructor.h"
+#include "creature/model/item_databases.h"
 #include "creature/movement/creature_grounded.h"
 #include "creature/movement/ground_layer.h"
 #include "creature/movement/on_screen_stick.h"
@@ -114,6 +116,7 @@ void CreatureMover::Awake() {
 
 void CreatureMover::OnEnable() {
     ResetMotion();
+    wingCount_ = CountWings();
     if (const CreatureConstructor* constructor = constructor_.Get()) {
         for (const auto& bone : constructor->Bones()) {
             const engine::Transform* t = bone.Get();
@@ -168,11 +171,20 @@ void CreatureMover::Update() {
     moveDirection_ = Vec3(0.0f);
     ChooseMode();
     switch (inputMode_) {
-        case InputMode::Keyboard: HandleKeyboard(); break;
-        case InputMode::Joystick: HandleJoystick(); break;
-        case InputMode::Pointer: HandlePointer(); break;
-        case InputMode::Touch: HandleTouch(); break;
-        case InputMode::None: break;
+        case InputMode::Keyboard:
+            HandleKeyboard();
+            break;
+        case InputMode::Joystick:
+            HandleJoystick();
+            break;
+        case InputMode::Pointer:
+            HandlePointer();
+            break;
+        case InputMode::Touch:
+            HandleTouch();
+            break;
+        case InputMode::None:
+            break;
     }
 }
 
@@ -191,7 +203,8 @@ void CreatureMover::ChooseMode() {
         if (Held(input, keys.walkForwards) || Held(input, keys.walkBackwards) || Held(input, keys.walkLeft) ||
             Held(input, keys.walkRight)) {
             chosen = InputMode::Keyboard;
-        } else if (input.GetMouseButton(kRightButton) && !runtime.Get<InteractorSeam>().interactionInProgress) {
+        } else if (input.GetMouseButton(kRightButton) &&
+                   !runtime.Get<InteractorSeam>().interactionInProgress) {
             chosen = InputMode::Pointer;
         }
     }
@@ -200,7 +213,8 @@ void CreatureMover::ChooseMode() {
     RidingSeam& riding = runtime.Get<RidingSeam>();
     if (!riding.IsRiding(*GetGameObject())) {
         dismountRequested_ = false;
-    } else if ((inputMode_ == InputMode::Keyboard || inputMode_ == InputMode::Joystick) && !dismountRequested_) {
+    } else if ((inputMode_ == InputMode::Keyboard || inputMode_ == InputMode::Joystick) &&
+               !dismountRequested_) {
         dismountRequested_ = true;
         riding.Dismount(*GetGameObject());
     }
@@ -259,8 +273,8 @@ void CreatureMover::HandlePointer() {
         if (const engine::Camera* camera = runtime.Get<CameraOrbitSeam>().ActiveCamera(runtime)) {
             engine::QueryFilter filter;
             filter.layerMask = GroundLayerMask(runtime);
-            const auto hit = engine::PhysicsWorld::Of(runtime).Raycast(camera->ScreenPointToRay(input.MousePosition()),
-                                                                      engine::PhysicsWorld::kInfinity, filter);
+            const auto hit = engine::PhysicsWorld::Of(runtime).Raycast(
+                camera->ScreenPointToRay(input.MousePosition()), engine::PhysicsWorld::kInfinity, filter);
             if (hit) {
                 const Quat rotation = engine::LookRotation(hit->normal, Up());
                 if (input.GetMouseButtonDown(kRightButton) || !marker_) {
@@ -281,14 +295,15 @@ void CreatureMover::HandleTouch() {
     const engine::Input& input = engine::Input::Of(runtime);
     const InteractorSeam& interactor = runtime.Get<InteractorSeam>();
     const Vec2 point = input.MousePosition();
-    if (input.GetMouseButtonDown(kPrimaryButton) && !IsOverInterface(point) && !interactor.interactionInProgress) {
+    if (input.GetMouseButtonDown(kPrimaryButton) && !IsOverInterface(point) &&
+        !interactor.interactionInProgress) {
         if (const engine::Camera* camera = runtime.Get<CameraOrbitSeam>().ActiveCamera(runtime)) {
             const int ground = GroundLayer(runtime);
             engine::QueryFilter filter;
             filter.layerMask = (1u << ground) | interactionLayers;
             filter.triggers = engine::QueryTriggerInteraction::Ignore;
-            const auto hit = engine::PhysicsWorld::Of(runtime).Raycast(camera->ScreenPointToRay(point),
-                                                                      engine::PhysicsWorld::kInfinity, filter);
+            const auto hit = engine::PhysicsWorld::Of(runtime).Raycast(
+                camera->ScreenPointToRay(point), engine::PhysicsWorld::kInfinity, filter);
             if (hit && hit->collider && hit->collider->GetGameObject()->Layer() == ground) {
                 touchStartPosition_ = point;
                 pendingTargetPosition_ = hit->point;
@@ -296,7 +311,8 @@ void CreatureMover::HandleTouch() {
             }
         }
     }
-    if (input.GetMouseButtonUp(kPrimaryButton) && !IsOverInterface(point) && !interactor.interactionInProgress) {
+    if (input.GetMouseButtonUp(kPrimaryButton) && !IsOverInterface(point) &&
+        !interactor.interactionInProgress) {
         if (glm::distance(point, touchStartPosition_) <= touchThreshold && pendingTargetPosition_ &&
             pendingTargetRotation_) {
             PlaceNewMarker(*pendingTargetPosition_, *pendingTargetRotation_);
@@ -354,13 +370,18 @@ void CreatureMover::RequestTurn(float angle) {
     }
 }
 
-int CreatureMover::WingCount() const {
+int CreatureMover::CountWings() const {
     CreatureConstructor* constructor = constructor_.Get();
     if (!constructor) return 0;
     int wings = 0;
     for (const auto& part : constructor->BodyPartConstructors()) {
         const BodyPartConstructor* p = part.Get();
-        if (p && dynamic_cast<const Wing*>(p->bodyPart.get())) ++wings;
+        if (!p) continue;
+        std::shared_ptr<BodyPart> item = p->bodyPart;
+        if (const AttachedBodyPart* record = p->Record(); !item && record)
+            item =
+                DatabaseManager::GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, record->bodyPartID);
+        if (dynamic_cast<const Wing*>(item.get())) ++wings;
     }
     return wings;
 }
@@ -368,7 +389,7 @@ int CreatureMover::WingCount() const {
 void CreatureMover::ApplyAirDrag() {
     engine::Rigidbody* body = rigidbody_.Get();
     if (!body || GetRuntime().Get<DivingSeam>().IsUnderwater(*GetGameObject())) return;
-    if (WingCount() == 0) return;
+    if (wingCount_ == 0) return;
     const CreatureGrounded* grounded = grounded_.Get();
     body->SetDrag(grounded && grounded->IsGrounded() ? 0.0f : airDrag);
 }
@@ -391,8 +412,8 @@ void CreatureMover::Move(const Vec3& direction) {
     const Vec3 wanted = direction * speed * time.FixedDeltaTime();
     constexpr float kNoLimit = std::numeric_limits<float>::infinity();
     for (int axis = 0; axis < 3; ++axis) {
-        displacement_[axis] = engine::SmoothDamp(displacement_[axis], wanted[axis], velocity[axis], moveSmoothTime,
-                                                 kNoLimit, time.DeltaTime());
+        displacement_[axis] = engine::SmoothDamp(displacement_[axis], wanted[axis], velocity[axis],
+                                                 moveSmoothTime, kNoLimit, time.DeltaTime());
     }
     if (!FiniteUtility::IsFinite(displacement_)) {
         displacement_ = Vec3(0.0f);
@@ -412,16 +433,19 @@ void CreatureMover::Move(const Vec3& direction) {
 void CreatureMover::Turn(float angle) {
     engine::Rigidbody* body = rigidbody_.Get();
     if (!body || !std::isfinite(angle)) return;
-    const float yaw = angle * baseTurnSpeed * std::numbers::pi_v<float> / 180.0f *
-                      GetRuntime().GetTime().FixedDeltaTime();
+    const float yaw =
+        angle * baseTurnSpeed * std::numbers::pi_v<float> / 180.0f * GetRuntime().GetTime().FixedDeltaTime();
     body->MoveRotation(body->Rotation() * glm::angleAxis(glm::radians(yaw), engine::axis::Up));
 }
 
-void CreatureMover::Teleport(const Vec3& position) { Teleport(position, GetTransform()->Rotation(), true, false); }
+void CreatureMover::Teleport(const Vec3& position) {
+    Teleport(position, GetTransform()->Rotation(), true, false);
+}
 
 void CreatureMover::Teleport(const Vec3& position, const Quat& rotation, bool playSound, bool align) {
     if (!FiniteUtility::IsFinite(position) || !FiniteUtility::IsFinite(rotation)) {
-        engine::Log::Warning("Refused to teleport '{}' to a pose that is not finite", GetGameObject()->Name());
+        engine::Log::Warning("Refused to teleport '{}' to a pose that is not finite",
+                             GetGameObject()->Name());
         return;
     }
     const Quat unit = glm::normalize(rotation);
@@ -442,7 +466,8 @@ void CreatureMover::Teleport(const Vec3& position, const Quat& rotation, bool pl
     if (playSound) runtime.Get<EditorSeam>().PlayOnce(teleportFX);
     if (align) {
         if (orbit.viewOffsetPosition && orbit.viewOffsetRotation &&
-            FiniteUtility::IsFinite(*orbit.viewOffsetPosition) && FiniteUtility::IsFinite(*orbit.viewOffsetRotation)) {
+            FiniteUtility::IsFinite(*orbit.viewOffsetPosition) &&
+            FiniteUtility::IsFinite(*orbit.viewOffsetRotation)) {
             orbit.SnapPivot(*orbit.viewOffsetPosition, *orbit.viewOffsetRotation);
         }
         orbit.Reset();
@@ -453,7 +478,8 @@ void CreatureMover::ResetMotion() {
     targetPosition_ = Position();
     hasLastPosition_ = false;
     displacement_ = Vec3(0.0f);
-    if (engine::Rigidbody* body = rigidbody_.Get(); body && !body->IsKinematic()) body->SetVelocity(Vec3(0.0f));
+    if (engine::Rigidbody* body = rigidbody_.Get(); body && !body->IsKinematic())
+        body->SetVelocity(Vec3(0.0f));
 }
 
 engine::Transform* CreatureMover::TargetMarker() const {

@@ -91,8 +91,9 @@ public:
     const engine::Vec3& Displacement() const { return displacement_; }
     float DistanceAccumulator() const { return distanceAccumulator_; }
     const std::optional<engine::Vec3>& PendingTargetPosition() const { return pendingTargetPosition_; }
-    // The number of wings found on the creature (they give it air drag).
-    int WingCount() const;
+    // The wings found on the creature when the mover was enabled (they give it air drag; the
+    // body changes only while editing, with the mover off).
+    int WingCount() const { return wingCount_; }
 
 protected:
     void Awake() override;
@@ -122,6 +123,7 @@ private:
     // Destroys the previous marker and places a new one.
     void PlaceNewMarker(const engine::Vec3& position, const engine::Quat& rotation);
     bool IsOverInterface(const engine::Vec2& screenPoint) const;
+    int CountWings() const;
 
     engine::Ref<CreatureConstructor> constructor_;
     engine::Ref<CreatureGrounded> grounded_;
@@ -147,6 +149,7 @@ private:
     engine::Ref<engine::Animator> markerAnimator_;
     // A dismount was asked for since the creature last rode; asked once, not every frame.
     bool dismountRequested_ = false;
+    int wingCount_ = 0;
     // Unscaled time at which the camera's clipping comes back on after a teleport.
     std::optional<double> clippingBackAt_;
 };

@@ -124,7 +124,6 @@ TEST_F(NetworkTransformTest, OwnerDecidesItsPoseAndOthersCannot) {
     EXPECT_FLOAT_EQ(On(2, mover)->Position().x, 20.0f);
 }
 
-
 TEST_F(NetworkTransformTest, PoseThatIsNotFiniteIsRefusedAndNotRelayed) {
     const std::uint64_t a = Peer(1)->LocalClientId();
     NetworkObject* mover = Spawn("OwnerMover", a);
@@ -147,7 +146,8 @@ TEST_F(NetworkTransformTest, PoseThatIsNotFiniteIsRefusedAndNotRelayed) {
         });
         session.Step(10);
         for (int peer : {0, 2}) {
-            EXPECT_FLOAT_EQ(On(peer, mover)->Position().x, 5.0f) << "peer " << peer << ", teleport " << teleport;
+            EXPECT_FLOAT_EQ(On(peer, mover)->Position().x, 5.0f)
+                << "peer " << peer << ", teleport " << teleport;
         }
     }
     EXPECT_GE(log.Count(LogLevel::Warning, "not finite"), 2);
