@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace vexmold {
 
@@ -29,8 +28,5 @@ constexpr bool IsValidDamageReason(DamageReason reason) {
     return value >= static_cast<std::int32_t>(DamageReason::Misc) &&
            value <= static_cast<std::int32_t>(DamageReason::Stomp);
 }
-
-// The reason's name ("Bite"), or "Unknown" for a value outside the enumeration.
-std::string_view DamageReasonName(DamageReason reason);
 
 }  // namespace vexmold

@@ -263,3 +263,30 @@ TEST_F(PlayerHealthTest, DamageShowsAPopupEverywhereFlashesAndSoundsOnTheOwner) 
 
 }  // namespace
 }  // namespace vexmold
+
+namespace vexmold {
+namespace {
+
+TEST(DamageFlashTest, OneFlashAtATimeAndMaterialsComeBackWhenDisabledMidway) {
+    engine::Runtime runtime;
+    engine::Runtime::Scope scope(runtime);
+    auto* creature = engine::GameObject::Create("Creature");
+    auto* flash = creature->AddComponent<DamageFlash>();
+    auto own = std::make_shared<engine::Material>("Own");
+    auto red = std::make_shared<engine::Material>("Red");
+    auto blue = std::make_shared<engine::Material>("Blue");
+    auto* renderer =
+        engine::GameObject::Create("Part", creature->GetTransform())->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterials({own, own});
+    runtime.Step(1);
+
+    flash->Flash(red, 1.0f);
+    flash->Flash(blue, 1.0f);  // ignored while the first runs
+    EXPECT_EQ(renderer->SharedMaterials(), (std::vector<std::shared_ptr<engine::Material>>{red, red}));
+    flash->SetEnabled(false);
+    EXPECT_EQ(renderer->SharedMaterials(), (std::vector<std::shared_ptr<engine::Material>>{own, own}));
+    EXPECT_FALSE(flash->IsFlashing());
+}
+
+}  // namespace
+}  // namespace vexmold
