@@ -1,12 +1,17 @@
 // What the creatures' movement costs the physics step: 16 player-style creatures walking under a
 // held walk key (input step, turn, smoothed move, ground check) among 100 static colliders, one
-// fixed step per iteration, the physics step included.
+// fixed step per iteration, the physics step included. With the argument 1 the creatures also
+// carry health (hunger running, the attacker, the respawn key) and some posts hurt on impact or
+// are triggers, so contacts reach the health components too.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "core/database/database_manager.h"
+#include "creature/health/creature_health_components.h"
+#include "creature/health/creature_hunger.h"
+#include "creature/health/damaging_object.h"
 #include "creature/model/creature_constructor.h"
 #include "creature/model/creature_template.h"
 #include "creature/model/item_databases.h"
@@ -48,7 +53,7 @@ struct World {
     std::vector<vexmold::CreatureMover*> movers;
     std::vector<Vec3> starts;
 
-    World() {
+    explicit World(bool withHealth) {
         engine::Log::SetConsoleEnabled(false);
         engine::Log::SetLevel(engine::LogLevel::Error);
         runtime.GetTime().SetFixedDeltaTime(kStep);
@@ -69,7 +74,12 @@ struct World {
             engine::GameObject* post = engine::GameObject::Create("Post");
             post->GetTransform()->SetPosition({-30.0f + 6.0f * static_cast<float>(i % 11), 0.5f,
                                                -5.0f + 7.0f * static_cast<float>(i / 11)});
-            post->AddComponent<engine::BoxCollider>();
+            auto* box = post->AddComponent<engine::BoxCollider>();
+            if (withHealth && i % 10 == 3) {
+                post->AddComponent<vexmold::DamagingObject>()->damageAmount = 0.0f;
+            } else if (withHealth && i % 10 == 7) {
+                box->SetTrigger(true);
+            }
         }
         engine::GameObject* eye = engine::GameObject::Create("Camera");
         eye->GetTransform()->SetPositionAndRotation(Vec3(0, 20, -20), engine::Euler(40, 0, 0));
@@ -84,6 +94,12 @@ struct World {
             settings.networked = false;
             movers.push_back(vexmold::AddCreatureMovement(*object, settings));
             starts.push_back(start);
+            if (withHealth) {
+                vexmold::AddCreatureHealthComponents(*object);
+                auto* hunger = object->GetComponent<vexmold::CreatureHunger>();
+                hunger->hungerDepletionRate = 0.0f;  // alive for the whole run
+                hunger->StartHunger();
+            }
         }
         runtime.Step(20, kStep);
         input->KeyDown(engine::KeyCode::W);
@@ -98,7 +114,7 @@ struct World {
 };
 
 void BM_CreatureMovementFixedStep(benchmark::State& state) {
-    World world;
+    World world(state.range(0) != 0);
     int steps = 0;
     for (auto _ : state) {
         world.runtime.Tick(kStep);
@@ -112,6 +128,6 @@ void BM_CreatureMovementFixedStep(benchmark::State& state) {
     state.counters["creatures"] = kCreatures;
     state.counters["colliders"] = kColliders;
 }
-BENCHMARK(BM_CreatureMovementFixedStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreatureMovementFixedStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

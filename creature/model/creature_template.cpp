@@ -23,6 +23,7 @@ engine::Prefab MakeCreatureTemplate(CreatureTemplateSettings settings) {
         constructor->bodyMaterial = settings.bodyMaterial;
         constructor->bodyPartMaterial = settings.bodyPartMaterial;
         constructor->boneSettings = settings.quality;
+        if (settings.addComponents) settings.addComponents(creature);
     };
     return prefab;
 }

@@ -3,6 +3,7 @@
 // the bone objects, so that bones and model move with the body.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ struct CreatureTemplateSettings {
     std::shared_ptr<engine::Material> bodyPartMaterial;
     // None: the default quality.
     std::shared_ptr<const CreatureQuality> quality;
+    // Adds further components to the root once it is built (health, movement ...).
+    std::function<void(engine::GameObject&)> addComponents;
 };
 
 engine::Prefab MakeCreatureTemplate(CreatureTemplateSettings settings = {});
