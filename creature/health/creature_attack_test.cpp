@@ -102,6 +102,7 @@ TEST_F(CreatureAttackTest, RespawnKeyAsksForSuicideOnlyWhenAllowed) {
         {"in a minigame that is not playing", false, EditorSeam::Mode::Play, MinigameInfo{1, false, false},
          false},
         {"building", false, EditorSeam::Mode::Build, std::nullopt, false},
+        {"painting", false, EditorSeam::Mode::Paint, std::nullopt, true},
         {"dead", true, EditorSeam::Mode::Play, std::nullopt, false},
     };
     auto input = engine::ScriptedInput::Install(*Peer(kClient).runtime);

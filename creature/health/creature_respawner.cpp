@@ -14,7 +14,7 @@ CreatureHealth* CreatureRespawner::Health() const { return GetGameObject()->GetC
 bool CreatureRespawner::CanRespawn() const {
     const CreatureHealth* health = Health();
     if (!health || health->IsDead()) return false;
-    if (GetRuntime().Get<EditorSeam>().IsEditing()) return false;
+    if (GetRuntime().Get<EditorSeam>().mode == EditorSeam::Mode::Build) return false;
     const auto minigame = GetRuntime().Get<MinigameStateSeam>().CurrentMinigameOf(GetGameObject());
     return !minigame || minigame->playing;
 }
