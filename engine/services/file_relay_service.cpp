@@ -4,7 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -68,6 +70,11 @@ Task<T> Run(F&& work) {
 
 FileRelayService::FileRelayService(FileRelayOptions options) : options_(std::move(options)) {
     if (options_.playerId.empty()) options_.playerId = SecureToken(kPlayerIdLength);
+    // The id goes into the shared registry, which accepts printable ASCII ids only.
+    const bool printable = options_.playerId.size() <= 128 &&
+                           std::all_of(options_.playerId.begin(), options_.playerId.end(),
+                                       [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (!printable) throw std::invalid_argument("a relay player id must be printable ASCII of at most 128 characters");
 }
 
 RelayRegistry FileRelayService::Load() const {
