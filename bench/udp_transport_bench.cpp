@@ -53,8 +53,9 @@ void BM_RawEnet(benchmark::State& state) {
     std::int64_t received = 0;
     for (auto _ : state) {
         for (int i = 0; i < kBurst; ++i) {
-            enet_peer_send(peer, reliable ? 0 : 1,
-                           enet_packet_create(message.data(), message.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0));
+            enet_peer_send(
+                peer, reliable ? 0 : 1,
+                enet_packet_create(message.data(), message.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0));
         }
         enet_host_flush(client);
         int got = 0, idle = 0;

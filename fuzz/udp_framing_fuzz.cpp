@@ -17,7 +17,8 @@
 namespace {
 
 struct LiveServer {
-    engine::UdpTransport server{engine::UdpTransportOptions{.endpoint = {"127.0.0.1", 0}, .maxConnections = 2}};
+    engine::UdpTransport server{
+        engine::UdpTransportOptions{.endpoint = {"127.0.0.1", 0}, .maxConnections = 2}};
     engine::UdpTransport client;
     ENetSocket raw = ENET_SOCKET_NULL;
     ENetAddress to{};
@@ -60,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
 
     if (const auto packet = engine::UdpFraming::Decode(bytes)) {
-        if (engine::UdpFraming::Encode(packet->kind, packet->payload) != std::vector<std::uint8_t>(bytes.begin(), bytes.end()))
+        if (engine::UdpFraming::Encode(packet->kind, packet->payload) !=
+            std::vector<std::uint8_t>(bytes.begin(), bytes.end()))
             std::abort();
     }
     const std::size_t peers = size == 0 ? 1 : 1 + data[0] % 8;

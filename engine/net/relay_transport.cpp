@@ -4,12 +4,14 @@
 
 namespace engine {
 
-RelayTransport::RelayTransport(Runtime* runtime, UdpTransportOptions base) : base_(base), link_(base, runtime) {}
+RelayTransport::RelayTransport(Runtime* runtime, UdpTransportOptions base)
+    : base_(base), link_(base, runtime) {}
 
 bool RelayTransport::SetHostRelayData(const RelayAllocation& allocation) {
     const auto endpoint = UdpEndpoint::Parse(allocation.endpoint);
     if (!endpoint || allocation.maxConnections < 1) {
-        Log::Error("The relay allocation {} names no usable endpoint or connection limit", allocation.allocationId);
+        Log::Error("The relay allocation {} names no usable endpoint or connection limit",
+                   allocation.allocationId);
         return false;
     }
     role_ = Role::Host;

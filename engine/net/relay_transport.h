@@ -24,14 +24,19 @@ public:
     bool StartServer() override;
     bool StartClient() override;
     void Shutdown() override { link_.Shutdown(); }
-    void Send(std::uint64_t transportId, std::span<const std::uint8_t> payload, NetworkDelivery channel) override {
+    void Send(std::uint64_t transportId, std::span<const std::uint8_t> payload,
+              NetworkDelivery channel) override {
         link_.Send(transportId, payload, channel);
     }
     bool PollEvent(TransportEvent& event) override { return link_.PollEvent(event); }
-    void DisconnectRemoteClient(std::uint64_t transportId) override { link_.DisconnectRemoteClient(transportId); }
+    void DisconnectRemoteClient(std::uint64_t transportId) override {
+        link_.DisconnectRemoteClient(transportId);
+    }
     void DisconnectLocalClient() override { link_.DisconnectLocalClient(); }
     std::uint64_t ServerTransportId() const override { return link_.ServerTransportId(); }
-    std::size_t MaxPayloadSize(NetworkDelivery channel) const override { return link_.MaxPayloadSize(channel); }
+    std::size_t MaxPayloadSize(NetworkDelivery channel) const override {
+        return link_.MaxPayloadSize(channel);
+    }
 
     UdpTransport& Link() { return link_; }
 

@@ -23,25 +23,35 @@ struct CommandShape {
 
 std::optional<CommandShape> ShapeOf(std::uint8_t number) {
     switch (number) {
-        case ENET_PROTOCOL_COMMAND_ACKNOWLEDGE: return CommandShape{sizeof(ENetProtocolAcknowledge)};
-        case ENET_PROTOCOL_COMMAND_CONNECT: return CommandShape{sizeof(ENetProtocolConnect)};
-        case ENET_PROTOCOL_COMMAND_VERIFY_CONNECT: return CommandShape{sizeof(ENetProtocolVerifyConnect)};
-        case ENET_PROTOCOL_COMMAND_DISCONNECT: return CommandShape{sizeof(ENetProtocolDisconnect)};
-        case ENET_PROTOCOL_COMMAND_PING: return CommandShape{sizeof(ENetProtocolPing)};
+        case ENET_PROTOCOL_COMMAND_ACKNOWLEDGE:
+            return CommandShape{sizeof(ENetProtocolAcknowledge)};
+        case ENET_PROTOCOL_COMMAND_CONNECT:
+            return CommandShape{sizeof(ENetProtocolConnect)};
+        case ENET_PROTOCOL_COMMAND_VERIFY_CONNECT:
+            return CommandShape{sizeof(ENetProtocolVerifyConnect)};
+        case ENET_PROTOCOL_COMMAND_DISCONNECT:
+            return CommandShape{sizeof(ENetProtocolDisconnect)};
+        case ENET_PROTOCOL_COMMAND_PING:
+            return CommandShape{sizeof(ENetProtocolPing)};
         case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
-            return CommandShape{sizeof(ENetProtocolSendReliable), offsetof(ENetProtocolSendReliable, dataLength)};
+            return CommandShape{sizeof(ENetProtocolSendReliable),
+                                offsetof(ENetProtocolSendReliable, dataLength)};
         case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
-            return CommandShape{sizeof(ENetProtocolSendUnreliable), offsetof(ENetProtocolSendUnreliable, dataLength)};
+            return CommandShape{sizeof(ENetProtocolSendUnreliable),
+                                offsetof(ENetProtocolSendUnreliable, dataLength)};
         case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
         case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
-            return CommandShape{sizeof(ENetProtocolSendFragment), offsetof(ENetProtocolSendFragment, dataLength)};
+            return CommandShape{sizeof(ENetProtocolSendFragment),
+                                offsetof(ENetProtocolSendFragment, dataLength)};
         case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
             return CommandShape{sizeof(ENetProtocolSendUnsequenced),
                                 offsetof(ENetProtocolSendUnsequenced, dataLength)};
-        case ENET_PROTOCOL_COMMAND_BANDWIDTH_LIMIT: return CommandShape{sizeof(ENetProtocolBandwidthLimit)};
+        case ENET_PROTOCOL_COMMAND_BANDWIDTH_LIMIT:
+            return CommandShape{sizeof(ENetProtocolBandwidthLimit)};
         case ENET_PROTOCOL_COMMAND_THROTTLE_CONFIGURE:
             return CommandShape{sizeof(ENetProtocolThrottleConfigure)};
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -81,14 +91,16 @@ std::optional<UdpPacketView> UdpFraming::Decode(std::span<const std::uint8_t> pa
     return UdpPacketView{kind, packet.subspan(kHeaderSize)};
 }
 
-bool UdpFraming::CheckDatagram(std::span<const std::uint8_t> datagram, std::size_t peerCount, std::string* error) {
+bool UdpFraming::CheckDatagram(std::span<const std::uint8_t> datagram, std::size_t peerCount,
+                               std::string* error) {
     if (datagram.size() < 2) {
         SetError(error, "the datagram is shorter than its header");
         return false;
     }
     const std::uint16_t peerField = ReadBig16(datagram, 0);
     const std::uint16_t flags = peerField & ENET_PROTOCOL_HEADER_FLAG_MASK;
-    const std::uint16_t peerId = peerField & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    const std::uint16_t peerId =
+        peerField & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
     if (flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) {
         SetError(error, "the datagram claims a compression this host does not use");
         return false;

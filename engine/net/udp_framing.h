@@ -41,7 +41,8 @@ public:
     // marker, then version (high nibble) and kind (low nibble), then the payload.
     static std::vector<std::uint8_t> Encode(UdpPacketKind kind, std::span<const std::uint8_t> payload);
     // The packet's kind and payload; nothing (with the reason) for anything else.
-    static std::optional<UdpPacketView> Decode(std::span<const std::uint8_t> packet, std::string* error = nullptr);
+    static std::optional<UdpPacketView> Decode(std::span<const std::uint8_t> packet,
+                                               std::string* error = nullptr);
 
     // Whether a raw datagram is a well-formed link-layer datagram for a host of `peerCount`
     // peers: a header, then whole commands of known kinds whose data lies inside the datagram.

@@ -1,6 +1,7 @@
 // Two processes on 127.0.0.1: this test program starts copies of itself as a host and as
 // clients (the peer below, chosen by environment), directly over UDP or through a join code of
 // the relay stand-in that shares a registry folder. The peers report on their output.
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
@@ -11,8 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <enet/enet.h>
 
 #include "engine/net/relay_transport.h"
 #include "engine/net/udp_transport.h"
@@ -97,7 +96,8 @@ int RunHost() {
     if (!manager.StartHost()) return kFailed;
     Say("PORT " + std::to_string(link->Port()));
     testing::UdpHostScript script(manager);
-    const int clients = Env("VEXMOLD_PEER_CLIENTS").empty() ? 1 : std::atoi(Env("VEXMOLD_PEER_CLIENTS").c_str());
+    const int clients =
+        Env("VEXMOLD_PEER_CLIENTS").empty() ? 1 : std::atoi(Env("VEXMOLD_PEER_CLIENTS").c_str());
     const bool finished = RunUntil(runtime, [&] {
         script.Step();
         return script.FinishedClients() >= clients;
@@ -116,7 +116,8 @@ int RunClient() {
     if (code.empty()) {
         const auto endpoint = UdpEndpoint::Parse(Env("VEXMOLD_PEER_JOIN"));
         if (!endpoint) return kFailed;
-        manager.SetTransport(std::make_unique<UdpTransport>(UdpTransportOptions{.endpoint = *endpoint}, &runtime));
+        manager.SetTransport(
+            std::make_unique<UdpTransport>(UdpTransportOptions{.endpoint = *endpoint}, &runtime));
     } else {
         FileRelayService relay(FileRelayOptions{.folder = Env("VEXMOLD_PEER_RELAY")});
         auto join = relay.JoinAllocationAsync(code);
@@ -166,10 +167,11 @@ TEST(UdpPeerProcess, DISABLED_Run) {
 
 std::unique_ptr<ChildProcess> StartPeer(std::vector<std::string> environment) {
     environment.push_back("VEXMOLD_PEER=1");
-    auto child = std::make_unique<ChildProcess>(
-        "/proc/self/exe",
-        std::vector<std::string>{"--gtest_filter=UdpPeerProcess.DISABLED_Run", "--gtest_also_run_disabled_tests"},
-        environment);
+    auto child =
+        std::make_unique<ChildProcess>("/proc/self/exe",
+                                       std::vector<std::string>{"--gtest_filter=UdpPeerProcess.DISABLED_Run",
+                                                                "--gtest_also_run_disabled_tests"},
+                                       environment);
     EXPECT_TRUE(child->Started());
     return child;
 }
@@ -211,7 +213,8 @@ TEST(UdpProcessTest, AJoinCodeOfTheSharedRelayFolderReachesTheHostWithinItsLimit
     const auto port = host->WaitForLine("PEER PORT ", kDeadlineSeconds);
     ASSERT_TRUE(code && port) << host->Output();
 
-    auto first = StartPeer({"VEXMOLD_PEER_ROLE=client", "VEXMOLD_PEER_HOLD=1", folder, "VEXMOLD_PEER_CODE=" + *code});
+    auto first =
+        StartPeer({"VEXMOLD_PEER_ROLE=client", "VEXMOLD_PEER_HOLD=1", folder, "VEXMOLD_PEER_CODE=" + *code});
     ASSERT_TRUE(first->WaitForLine("PEER DONE", kDeadlineSeconds)) << first->Output();
 
     // Over the allocation's limit: the relay refuses the code, and the host refuses the link.

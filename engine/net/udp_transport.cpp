@@ -1,12 +1,11 @@
 #include "engine/net/udp_transport.h"
 
 #include <enet/enet.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-
-#include <fmt/format.h>
 
 #include "engine/log/log.h"
 
@@ -40,7 +39,8 @@ int InterceptDatagram(ENetHost* host, ENetEvent*) {
     auto it = Owners().find(host);
     if (it == Owners().end()) return 0;
     const std::span<const std::uint8_t> datagram(host->receivedData, host->receivedDataLength);
-    return it->second->AdmitDatagram(datagram, host->receivedAddress.host, host->receivedAddress.port) ? 0 : 1;
+    return it->second->AdmitDatagram(datagram, host->receivedAddress.host, host->receivedAddress.port) ? 0
+                                                                                                       : 1;
 }
 
 // Keeps a link's count of unacknowledged bytes: the link frees a packet once it is delivered
@@ -90,8 +90,10 @@ std::string UdpEndpoint::ToString() const { return fmt::format("{}:{}", host, po
 UdpTransport::UdpTransport(UdpTransportOptions options, Runtime* runtime)
     : options_(std::move(options)), runtime_(runtime) {
     if (runtime_) {
-        hooks_.push_back(runtime_->AddFrameHook(FramePhase::EarlyUpdate, [this] { Service(); }, kServiceOrder));
-        hooks_.push_back(runtime_->AddFrameHook(FramePhase::EndOfFrame, [this] { Flush(); }, kFlushOrder));
+        hooks_.push_back(runtime_->AddFrameHook(
+            FramePhase::EarlyUpdate, [this] { Service(); }, kServiceOrder));
+        hooks_.push_back(runtime_->AddFrameHook(
+            FramePhase::EndOfFrame, [this] { Flush(); }, kFlushOrder));
     }
 }
 
@@ -174,7 +176,8 @@ void UdpTransport::Shutdown() {
     if (!host_) return;
     enet_host_flush(host_);
     for (auto& [id, link] : links_) {
-        if (link->peer && !link->closing) enet_peer_disconnect_now(link->peer, static_cast<std::uint32_t>(UdpCloseCode::Closed));
+        if (link->peer && !link->closing)
+            enet_peer_disconnect_now(link->peer, static_cast<std::uint32_t>(UdpCloseCode::Closed));
     }
     Owners().erase(host_);
     // Destroying the host frees the packets it still holds, which reach the links' counters.
@@ -198,7 +201,8 @@ void UdpTransport::Push(TransportEventType type, std::uint64_t transportId) {
     events_.push_back(TransportEvent{type, transportId, NetworkDelivery::Reliable, {}});
 }
 
-void UdpTransport::Send(std::uint64_t transportId, std::span<const std::uint8_t> payload, NetworkDelivery channel) {
+void UdpTransport::Send(std::uint64_t transportId, std::span<const std::uint8_t> payload,
+                        NetworkDelivery channel) {
     Link* link = Find(transportId);
     if (!link || !link->admitted || link->closing) return;
     if (payload.size() > MaxPayloadSize(channel)) {
@@ -224,7 +228,8 @@ bool UdpTransport::SendPacket(Link& link, UdpPacketKind kind, std::span<const st
     ENetPacket* packet = enet_packet_create(nullptr, size, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!packet) return false;
     packet->data[0] = UdpFraming::kMarker;
-    packet->data[1] = static_cast<std::uint8_t>((UdpFraming::kVersion << 4) | static_cast<std::uint8_t>(kind));
+    packet->data[1] =
+        static_cast<std::uint8_t>((UdpFraming::kVersion << 4) | static_cast<std::uint8_t>(kind));
     if (!payload.empty()) std::memcpy(packet->data + UdpFraming::kHeaderSize, payload.data(), payload.size());
     packet->userData = &link.queued;
     packet->freeCallback = &OnPacketFreed;
@@ -335,7 +340,8 @@ void UdpTransport::HandleConnect(ENetPeer* peer, std::uint32_t data) {
     peer->data = link.get();
     Link& added = *link;
     links_[added.id] = std::move(link);
-    if (SendPacket(added, UdpPacketKind::Accept, {}, NetworkDelivery::Reliable)) Push(TransportEventType::Connect, added.id);
+    if (SendPacket(added, UdpPacketKind::Accept, {}, NetworkDelivery::Reliable))
+        Push(TransportEventType::Connect, added.id);
 }
 
 void UdpTransport::HandleDisconnect(ENetPeer* peer, std::uint32_t data) {
@@ -389,15 +395,17 @@ void UdpTransport::HandleReceive(ENetPeer* peer, std::uint8_t channel, std::span
     events_.push_back(std::move(event));
 }
 
-bool UdpTransport::AdmitDatagram(std::span<const std::uint8_t> datagram, std::uint32_t fromHost, std::uint16_t fromPort) {
+bool UdpTransport::AdmitDatagram(std::span<const std::uint8_t> datagram, std::uint32_t fromHost,
+                                 std::uint16_t fromPort) {
     std::string error;
     if (UdpFraming::CheckDatagram(datagram, host_ ? host_->peerCount : 0, &error)) return true;
     ++statistics_.malformedDatagrams;
     const auto sender = std::make_pair(fromHost, fromPort);
     if (!warnedSenders_.contains(sender) && warnedSenders_.size() < kMaxWarnedSenders) {
         warnedSenders_.insert(sender);
-        Log::Warning("Dropped a malformed datagram of {} bytes from {}: {}; later ones from it are dropped silently",
-                     datagram.size(), Describe(fromHost, fromPort), error);
+        Log::Warning(
+            "Dropped a malformed datagram of {} bytes from {}: {}; later ones from it are dropped silently",
+            datagram.size(), Describe(fromHost, fromPort), error);
     }
     return false;
 }
@@ -416,8 +424,9 @@ std::size_t UdpTransport::QueuedBytes(std::uint64_t transportId) const {
 }
 
 std::size_t UdpTransport::AdmittedCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(links_.begin(), links_.end(), [](const auto& entry) { return entry.second->admitted; }));
+    return static_cast<std::size_t>(std::count_if(links_.begin(), links_.end(), [](const auto& entry) {
+        return entry.second->admitted && !entry.second->closing;
+    }));
 }
 
 std::uint16_t PickFreeUdpPort(const std::string& host) {
@@ -428,7 +437,8 @@ std::uint16_t PickFreeUdpPort(const std::string& host) {
     if (socket == ENET_SOCKET_NULL) return 0;
     std::uint16_t port = 0;
     ENetAddress bound{};
-    if (enet_socket_bind(socket, &*address) == 0 && enet_socket_get_address(socket, &bound) == 0) port = bound.port;
+    if (enet_socket_bind(socket, &*address) == 0 && enet_socket_get_address(socket, &bound) == 0)
+        port = bound.port;
     enet_socket_destroy(socket);
     return port;
 }

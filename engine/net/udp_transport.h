@@ -100,11 +100,13 @@ public:
     std::size_t QueuedBytes(std::uint64_t transportId) const;
     // Client: the close code of its last link (Lost while none arrived).
     UdpCloseCode LastCloseCode() const { return lastCloseCode_; }
+    // Server: the clients that hold a place now (ones being closed do not).
     std::size_t AdmittedCount() const;
     const UdpTransportStatistics& Statistics() const { return statistics_; }
 
     // Drops a datagram that fails the check; called by the link before it reads one.
-    bool AdmitDatagram(std::span<const std::uint8_t> datagram, std::uint32_t fromHost, std::uint16_t fromPort);
+    bool AdmitDatagram(std::span<const std::uint8_t> datagram, std::uint32_t fromHost,
+                       std::uint16_t fromPort);
 
 private:
     struct Link {
@@ -121,7 +123,8 @@ private:
     void HandleConnect(_ENetPeer* peer, std::uint32_t data);
     void HandleDisconnect(_ENetPeer* peer, std::uint32_t data);
     void HandleReceive(_ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes);
-    bool SendPacket(Link& link, UdpPacketKind kind, std::span<const std::uint8_t> payload, NetworkDelivery channel);
+    bool SendPacket(Link& link, UdpPacketKind kind, std::span<const std::uint8_t> payload,
+                    NetworkDelivery channel);
     // Closes a link at once; `reportAs` goes to the local queue unless nothing.
     void CloseNow(Link& link, UdpCloseCode code, std::optional<TransportEventType> reportAs);
     Link* Find(std::uint64_t transportId) const;

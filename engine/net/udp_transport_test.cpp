@@ -1,5 +1,7 @@
 // The UDP transport over real sockets on 127.0.0.1: two or more links in one process, serviced
 // in turn until what a test waits for arrives or a deadline passes.
+#include "engine/net/udp_transport.h"
+
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 
 #include "engine/log/log.h"
 #include "engine/net/udp_framing.h"
-#include "engine/net/udp_transport.h"
 
 namespace engine {
 namespace {
@@ -130,8 +131,8 @@ TEST(UdpFramingTest, ChecksTheShapeOfDatagrams) {
 TEST(UdpEndpointTest, ParsesAddressAndPort) {
     EXPECT_EQ(UdpEndpoint::Parse("127.0.0.1:7777")->port, 7777);
     EXPECT_EQ(UdpEndpoint::Parse("localhost:1")->host, "localhost");
-    for (const char* text : {"", "127.0.0.1", "127.0.0.1:", ":80", "127.0.0.1:0", "127.0.0.1:65536", "1.2.3.4:8x",
-                             "not-an-address:80", "127.0.0.1:-1"}) {
+    for (const char* text : {"", "127.0.0.1", "127.0.0.1:", ":80", "127.0.0.1:0", "127.0.0.1:65536",
+                             "1.2.3.4:8x", "not-an-address:80", "127.0.0.1:-1"}) {
         EXPECT_FALSE(UdpEndpoint::Parse(text)) << text;
     }
 }
@@ -144,19 +145,23 @@ TEST(UdpTransportTest, ConnectsCarriesBothChannelsAndClosesCleanly) {
     ASSERT_TRUE(client.StartClient());
     Recorder s{server}, c{client};
     auto pump = [&] { s.Take(), c.Take(); };
-    ASSERT_TRUE(PumpUntil(pump, [&] { return s.Count(TransportEventType::Connect) && c.Count(TransportEventType::Connect); }));
+    ASSERT_TRUE(PumpUntil(
+        pump, [&] { return s.Count(TransportEventType::Connect) && c.Count(TransportEventType::Connect); }));
     const std::uint64_t id = s.Last(TransportEventType::Connect)->transportId;
     EXPECT_EQ(c.Last(TransportEventType::Connect)->transportId, client.ServerTransportId());
 
     for (int i = 0; i < 3; ++i) client.Send(0, B("r" + std::to_string(i)), NetworkDelivery::Reliable);
     client.Send(0, B("u"), NetworkDelivery::Unreliable);
     server.Send(id, B("back"), NetworkDelivery::Reliable);
-    ASSERT_TRUE(PumpUntil(pump, [&] { return s.Count(TransportEventType::Data) == 4 && c.Count(TransportEventType::Data) == 1; }));
+    ASSERT_TRUE(PumpUntil(pump, [&] {
+        return s.Count(TransportEventType::Data) == 4 && c.Count(TransportEventType::Data) == 1;
+    }));
     std::vector<std::string> reliable;
     for (const auto& event : s.events) {
         if (event.type != TransportEventType::Data) continue;
         EXPECT_EQ(event.transportId, id);
-        if (event.channel == NetworkDelivery::Reliable) reliable.emplace_back(event.payload.begin(), event.payload.end());
+        if (event.channel == NetworkDelivery::Reliable)
+            reliable.emplace_back(event.payload.begin(), event.payload.end());
     }
     EXPECT_EQ(reliable, (std::vector<std::string>{"r0", "r1", "r2"}));
     EXPECT_EQ(B("back"), c.Last(TransportEventType::Data)->payload);
@@ -203,13 +208,15 @@ TEST(UdpTransportTest, DisconnectsAPeerThatDoesNotRead) {
     ASSERT_TRUE(reader.StartClient());
     ASSERT_TRUE(sleeper.StartClient());
     auto pump = [&] { s.Take(), r.Take(), z.Take(); };
-    ASSERT_TRUE(PumpUntil(pump, [&] { return r.Count(TransportEventType::Connect) && z.Count(TransportEventType::Connect); }));
+    ASSERT_TRUE(PumpUntil(
+        pump, [&] { return r.Count(TransportEventType::Connect) && z.Count(TransportEventType::Connect); }));
     std::uint64_t readerId = 0, idleId = 0;
     reader.Send(0, B("me"), NetworkDelivery::Reliable);
     ASSERT_TRUE(PumpUntil(pump, [&] { return s.Count(TransportEventType::Data) == 1; }));
     readerId = s.Last(TransportEventType::Data)->transportId;
     for (const auto& event : s.events)
-        if (event.type == TransportEventType::Connect && event.transportId != readerId) idleId = event.transportId;
+        if (event.type == TransportEventType::Connect && event.transportId != readerId)
+            idleId = event.transportId;
     ASSERT_NE(idleId, 0u);
 
     // The sleeper is never serviced again: what is sent to it waits unacknowledged.
@@ -225,11 +232,13 @@ TEST(UdpTransportTest, DisconnectsAPeerThatDoesNotRead) {
     }
     ASSERT_EQ(s.Count(TransportEventType::Disconnect), 1);
     EXPECT_EQ(s.Last(TransportEventType::Disconnect)->transportId, idleId);
-    EXPECT_LE(sent * chunk.size(), options.maxQueuedBytes + chunk.size() + 64 * 1024) << "the queue stayed bounded";
+    EXPECT_LE(sent * chunk.size(), options.maxQueuedBytes + chunk.size() + 64 * 1024)
+        << "the queue stayed bounded";
     EXPECT_EQ(server.Statistics().overflowDisconnects, 1u);
     EXPECT_TRUE(log.Contains("did not read"));
     EXPECT_EQ(server.QueuedBytes(idleId), 0u);
-    ASSERT_TRUE(PumpUntil([&] { s.Take(), r.Take(); }, [&] { return r.Count(TransportEventType::Data) == sent; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { s.Take(), r.Take(); }, [&] { return r.Count(TransportEventType::Data) == sent; }));
 }
 
 TEST(UdpTransportTest, DropsMalformedDatagramsAndPacketsAndKeepsServing) {
@@ -260,23 +269,27 @@ TEST(UdpTransportTest, DropsMalformedDatagramsAndPacketsAndKeepsServing) {
     ENetPeer* peer = enet_host_connect(rogue, &to, 2, UdpFraming::kVersion);
     ENetEvent event;
     bool up = false;
-    ASSERT_TRUE(PumpUntil([&] {
-        s.Take();
-        while (enet_host_service(rogue, &event, 0) > 0) {
-            if (event.type == ENET_EVENT_TYPE_CONNECT) up = true;
-            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-        }
-    }, [&] { return up && s.Count(TransportEventType::Connect) == 1; }));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            s.Take();
+            while (enet_host_service(rogue, &event, 0) > 0) {
+                if (event.type == ENET_EVENT_TYPE_CONNECT) up = true;
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            }
+        },
+        [&] { return up && s.Count(TransportEventType::Connect) == 1; }));
     for (int i = 0; i < 2; ++i) {
         const std::uint8_t bad[] = {0x13, 0x37, 0x00};
         enet_peer_send(peer, 0, enet_packet_create(bad, sizeof bad, ENET_PACKET_FLAG_RELIABLE));
     }
     enet_host_flush(rogue);
-    ASSERT_TRUE(PumpUntil([&] {
-        s.Take();
-        while (enet_host_service(rogue, &event, 0) > 0)
-            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-    }, [&] { return server.Statistics().malformedPackets == 2; }));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            s.Take();
+            while (enet_host_service(rogue, &event, 0) > 0)
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        },
+        [&] { return server.Statistics().malformedPackets == 2; }));
     EXPECT_EQ(log.Count(LogLevel::Warning, "malformed packet"), 1);
     EXPECT_EQ(s.Count(TransportEventType::Data), 0);
     EXPECT_EQ(s.Count(TransportEventType::Disconnect), 0);
@@ -286,9 +299,11 @@ TEST(UdpTransportTest, DropsMalformedDatagramsAndPacketsAndKeepsServing) {
     ASSERT_TRUE(client.StartClient());
     Recorder c{client};
     client.Send(0, B("early"), NetworkDelivery::Reliable);  // before the accept: not sent
-    ASSERT_TRUE(PumpUntil([&] { s.Take(), c.Take(); }, [&] { return c.Count(TransportEventType::Connect) == 1; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { s.Take(), c.Take(); }, [&] { return c.Count(TransportEventType::Connect) == 1; }));
     client.Send(0, B("hi"), NetworkDelivery::Reliable);
-    ASSERT_TRUE(PumpUntil([&] { s.Take(), c.Take(); }, [&] { return s.Count(TransportEventType::Data) == 1; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { s.Take(), c.Take(); }, [&] { return s.Count(TransportEventType::Data) == 1; }));
     EXPECT_EQ(s.Last(TransportEventType::Data)->payload, B("hi"));
     enet_host_destroy(rogue);
 }
@@ -301,7 +316,8 @@ TEST(UdpTransportTest, ReportsALinkThatFallsSilentAsTimedOut) {
     UdpTransport client(ClientOptions(server));
     ASSERT_TRUE(client.StartClient());
     Recorder s{server}, c{client};
-    ASSERT_TRUE(PumpUntil([&] { s.Take(), c.Take(); }, [&] { return c.Count(TransportEventType::Connect) == 1; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { s.Take(), c.Take(); }, [&] { return c.Count(TransportEventType::Connect) == 1; }));
     // The client stops answering without closing.
     ASSERT_TRUE(PumpUntil([&] { s.Take(); }, [&] { return s.Count(TransportEventType::TimedOut) == 1; }));
     EXPECT_EQ(s.Count(TransportEventType::Disconnect), 0);

@@ -1,6 +1,7 @@
 #include "engine/services/file_relay_service.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <chrono>
 #include <stdexcept>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "engine/log/log.h"
 #include "engine/net/udp_transport.h"
@@ -25,7 +24,8 @@ constexpr std::size_t kJoinCodeLength = 6;
 constexpr std::size_t kPlayerIdLength = 24;
 
 std::int64_t NowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -37,8 +37,9 @@ public:
         fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
             if (fd_ >= 0) ::close(fd_);
-            throw ServiceError::Unavailable(ServiceId::Relay,
-                                            fmt::format("the relay folder {} cannot be locked", file.parent_path().string()));
+            throw ServiceError::Unavailable(
+                ServiceId::Relay,
+                fmt::format("the relay folder {} cannot be locked", file.parent_path().string()));
         }
     }
     ~FolderLock() {
@@ -71,10 +72,11 @@ Task<T> Run(F&& work) {
 FileRelayService::FileRelayService(FileRelayOptions options) : options_(std::move(options)) {
     if (options_.playerId.empty()) options_.playerId = SecureToken(kPlayerIdLength);
     // The id goes into the shared registry, which accepts printable ASCII ids only.
-    const bool printable = options_.playerId.size() <= 128 &&
-                           std::all_of(options_.playerId.begin(), options_.playerId.end(),
-                                       [](char c) { return c >= 0x20 && c < 0x7F; });
-    if (!printable) throw std::invalid_argument("a relay player id must be printable ASCII of at most 128 characters");
+    const bool printable =
+        options_.playerId.size() <= 128 && std::all_of(options_.playerId.begin(), options_.playerId.end(),
+                                                       [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (!printable)
+        throw std::invalid_argument("a relay player id must be printable ASCII of at most 128 characters");
 }
 
 RelayRegistry FileRelayService::Load() const {
@@ -103,8 +105,9 @@ void FileRelayService::Update(const std::function<bool(RelayRegistry&)>& change)
     std::error_code error;
     std::filesystem::create_directories(options_.folder, error);
     if (error) {
-        throw ServiceError::Unavailable(ServiceId::Relay, fmt::format("the relay folder {} cannot be made: {}",
-                                                                      options_.folder.string(), error.message()));
+        throw ServiceError::Unavailable(
+            ServiceId::Relay,
+            fmt::format("the relay folder {} cannot be made: {}", options_.folder.string(), error.message()));
     }
     FolderLock lock(options_.folder / "relay-registry.lock");
     RelayRegistry registry = Load();
@@ -115,7 +118,8 @@ void FileRelayService::Update(const std::function<bool(RelayRegistry&)>& change)
     try {
         Save(registry);
     } catch (const std::system_error& e) {
-        throw ServiceError::Unavailable(ServiceId::Relay, fmt::format("the relay registry was not written: {}", e.what()));
+        throw ServiceError::Unavailable(ServiceId::Relay,
+                                        fmt::format("the relay registry was not written: {}", e.what()));
     }
 }
 
@@ -134,7 +138,8 @@ Task<RelayAllocation> FileRelayService::CreateAllocationAsync(int maxConnections
         RelayAllocation allocation;
         Update([&](RelayRegistry& registry) {
             if (registry.Entries().size() >= RelayRegistry::kMaxAllocations) {
-                throw ServiceError::Full(ServiceId::Relay, "the relay registry holds as many allocations as it may");
+                throw ServiceError::Full(ServiceId::Relay,
+                                         "the relay registry holds as many allocations as it may");
             }
             do {
                 allocation.allocationId = SecureToken(kAllocationIdLength);
@@ -183,7 +188,8 @@ Task<RelayJoinAllocation> FileRelayService::JoinAllocationAsync(const std::strin
         Update([&](RelayRegistry& registry) {
             RelayRegistryEntry* entry = registry.FindJoinCode(joinCode);
             if (!entry) {
-                throw ServiceError::Of(ServiceId::Relay, ServiceReason::RelayJoinCodeNotFound, "unknown relay join code");
+                throw ServiceError::Of(ServiceId::Relay, ServiceReason::RelayJoinCodeNotFound,
+                                       "unknown relay join code");
             }
             join.hostAllocationId = entry->allocation.allocationId;
             join.region = entry->allocation.region;

@@ -1,5 +1,7 @@
 // The file-backed relay stand-in: allocations shared through a registry folder, and the
 // registry file's parser.
+#include "engine/services/file_relay_service.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +9,6 @@
 
 #include "engine/log/log.h"
 #include "engine/net/relay_transport.h"
-#include "engine/services/file_relay_service.h"
 #include "engine/services/service_error.h"
 #include "engine/storage/text_file.h"
 #include "engine/testing/temporary_folder.h"
@@ -49,14 +50,18 @@ TEST_F(FileRelayServiceTest, ProcessesShareAllocationsThroughTheFolder) {
     const RelayJoinAllocation joined = a.JoinAllocationAsync(code).Result();
     EXPECT_EQ(joined.endpoint, allocation.endpoint);
     EXPECT_EQ(joined.hostAllocationId, allocation.allocationId);
-    EXPECT_EQ(a.JoinAllocationAsync(code).Result().allocationId, joined.allocationId) << "a rejoin keeps its place";
+    EXPECT_EQ(a.JoinAllocationAsync(code).Result().allocationId, joined.allocationId)
+        << "a rejoin keeps its place";
     EXPECT_TRUE(b.JoinAllocationAsync(code).IsCompleted());
     EXPECT_EQ(ErrorOf(c.JoinAllocationAsync(code)).Kind(), ServiceErrorKind::Full);
 
-    EXPECT_EQ(ErrorOf(a.JoinAllocationAsync("NOSUCH")).Reason(), static_cast<int>(ServiceReason::RelayJoinCodeNotFound));
-    EXPECT_EQ(ErrorOf(a.GetJoinCodeAsync(allocation.allocationId)).Reason(), static_cast<int>(ServiceReason::InvalidArgument))
+    EXPECT_EQ(ErrorOf(a.JoinAllocationAsync("NOSUCH")).Reason(),
+              static_cast<int>(ServiceReason::RelayJoinCodeNotFound));
+    EXPECT_EQ(ErrorOf(a.GetJoinCodeAsync(allocation.allocationId)).Reason(),
+              static_cast<int>(ServiceReason::InvalidArgument))
         << "only the host asks for the code";
-    EXPECT_EQ(ErrorOf(host.CreateAllocationAsync(0)).Reason(), static_cast<int>(ServiceReason::InvalidArgument));
+    EXPECT_EQ(ErrorOf(host.CreateAllocationAsync(0)).Reason(),
+              static_cast<int>(ServiceReason::InvalidArgument));
     EXPECT_EQ(ErrorOf(host.CreateAllocationAsync(RelayRegistry::kMaxConnections + 1)).Reason(),
               static_cast<int>(ServiceReason::InvalidArgument));
 }
@@ -74,7 +79,8 @@ TEST_F(FileRelayServiceTest, ABrokenRegistryFallsBackToItsBackupAndIsNeverTruste
 
     // Neither file usable: the stand-in starts over instead of failing.
     WriteTextFileDurably(host.RegistryFile(), "[]");
-    WriteTextFileDurably(host.RegistryFile().string() + ".bak", std::string(RelayRegistry::kMaxFileBytes + 1, ' '));
+    WriteTextFileDurably(host.RegistryFile().string() + ".bak",
+                         std::string(RelayRegistry::kMaxFileBytes + 1, ' '));
     EXPECT_EQ(ErrorOf(Service("b").JoinAllocationAsync(code)).Reason(),
               static_cast<int>(ServiceReason::RelayJoinCodeNotFound));
     EXPECT_TRUE(host.CreateAllocationAsync(1).IsCompleted());
@@ -140,7 +146,8 @@ TEST(RelayTransportTest, StartsOnlyWithUsableRelayData) {
 
     const std::uint16_t port = PickFreeUdpPort();
     ASSERT_NE(port, 0);
-    ASSERT_TRUE(transport.SetHostRelayData(RelayAllocation{"a", "host", 3, "local", UdpEndpoint{"127.0.0.1", port}.ToString()}));
+    ASSERT_TRUE(transport.SetHostRelayData(
+        RelayAllocation{"a", "host", 3, "local", UdpEndpoint{"127.0.0.1", port}.ToString()}));
     EXPECT_FALSE(transport.StartClient()) << "a host's allocation does not make a client";
     ASSERT_TRUE(transport.StartServer());
     EXPECT_EQ(transport.Link().Port(), port);

@@ -1,8 +1,7 @@
 #include "engine/services/relay_registry.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/net/udp_transport.h"
@@ -19,7 +18,8 @@ constexpr std::size_t kMaxCodeLength = 16;
 
 bool IsToken(std::string_view text, std::size_t maxLength) {
     return !text.empty() && text.size() <= maxLength && std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
+               c == '_';
     });
 }
 
@@ -36,12 +36,15 @@ const json& Member(const json& object, const char* name, json::value_t type) {
     auto it = object.find(name);
     if (it == object.end()) throw Failure{std::string("'") + name + "' is missing"};
     const bool numberWanted = type == json::value_t::number_integer;
-    const bool matches = numberWanted ? (it->is_number_integer() || it->is_number_unsigned()) : it->type() == type;
+    const bool matches =
+        numberWanted ? (it->is_number_integer() || it->is_number_unsigned()) : it->type() == type;
     if (!matches) throw Failure{std::string("'") + name + "' has the wrong type"};
     return *it;
 }
 
-std::string Text(const json& object, const char* name) { return Member(object, name, json::value_t::string).get<std::string>(); }
+std::string Text(const json& object, const char* name) {
+    return Member(object, name, json::value_t::string).get<std::string>();
+}
 
 std::int64_t Integer(const json& object, const char* name, std::int64_t low, std::int64_t high) {
     const json& value = Member(object, name, json::value_t::number_integer);
@@ -68,13 +71,15 @@ RelayRegistryEntry ParseEntry(const json& item) {
     allocation.endpoint = Text(item, "endpoint");
     if (!UdpEndpoint::Parse(allocation.endpoint)) throw Failure{"an endpoint is not an address and port"};
     entry.joinCode = Text(item, "joinCode");
-    if (!entry.joinCode.empty() && !IsToken(entry.joinCode, kMaxCodeLength)) throw Failure{"a join code is not valid"};
+    if (!entry.joinCode.empty() && !IsToken(entry.joinCode, kMaxCodeLength))
+        throw Failure{"a join code is not valid"};
     entry.created = Integer(item, "created", 0, std::int64_t{1} << 40);
     const json& joined = Member(item, "joined", json::value_t::object);
     if (joined.size() > static_cast<std::size_t>(allocation.maxConnections))
         throw Failure{"an allocation has more clients than its limit"};
     for (const auto& [player, id] : joined.items()) {
-        if (player.empty() || !IsPrintable(player, kMaxPlayerIdLength)) throw Failure{"a joined player id is not valid"};
+        if (player.empty() || !IsPrintable(player, kMaxPlayerIdLength))
+            throw Failure{"a joined player id is not valid"};
         if (!id.is_string() || !IsToken(id.get_ref<const std::string&>(), kMaxIdLength))
             throw Failure{"a joined allocation id is not valid"};
         entry.joined.emplace(player, id.get<std::string>());
@@ -103,8 +108,10 @@ std::optional<RelayRegistry> RelayRegistry::Parse(std::string_view text, std::st
         std::set<std::string> codes;
         for (const json& item : list) {
             RelayRegistryEntry entry = ParseEntry(item);
-            if (!ids.insert(entry.allocation.allocationId).second) return fail("an allocation id appears twice");
-            if (!entry.joinCode.empty() && !codes.insert(entry.joinCode).second) return fail("a join code appears twice");
+            if (!ids.insert(entry.allocation.allocationId).second)
+                return fail("an allocation id appears twice");
+            if (!entry.joinCode.empty() && !codes.insert(entry.joinCode).second)
+                return fail("a join code appears twice");
             registry.entries_.push_back(std::move(entry));
         }
         return registry;
@@ -131,8 +138,9 @@ std::string RelayRegistry::Serialize() const {
 }
 
 RelayRegistryEntry* RelayRegistry::FindAllocation(std::string_view allocationId) {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const RelayRegistryEntry& entry) { return entry.allocation.allocationId == allocationId; });
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const RelayRegistryEntry& entry) {
+        return entry.allocation.allocationId == allocationId;
+    });
     return it == entries_.end() ? nullptr : &*it;
 }
 

@@ -100,7 +100,8 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     static Clock::time_point Deadline(double seconds) {
-        return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        return Clock::now() +
+               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     }
 
     std::optional<std::string> FindLine(const std::string& prefix) const {
@@ -108,7 +109,8 @@ private:
         while (at < output_.size()) {
             const std::size_t end = output_.find('\n', at);
             if (end == std::string::npos) break;
-            if (output_.compare(at, prefix.size(), prefix) == 0) return output_.substr(at + prefix.size(), end - at - prefix.size());
+            if (output_.compare(at, prefix.size(), prefix) == 0)
+                return output_.substr(at + prefix.size(), end - at - prefix.size());
             at = end + 1;
         }
         return std::nullopt;
@@ -117,7 +119,8 @@ private:
     // False at the end of the output or the deadline.
     bool ReadSome(Clock::time_point deadline) {
         if (stdout_ < 0) return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return false;
         pollfd fd{stdout_, POLLIN, 0};
         if (::poll(&fd, 1, static_cast<int>(left)) <= 0) return false;

@@ -22,7 +22,8 @@ inline void ConfigureUdpSession(NetworkManager& manager, bool host) {
     if (host) {
         manager.Config().connectionApproval = true;
         manager.SetConnectionApprovalCallback(
-            [](const ConnectionApprovalRequest& request, const std::shared_ptr<ConnectionApprovalResponse>& response) {
+            [](const ConnectionApprovalRequest& request,
+               const std::shared_ptr<ConnectionApprovalResponse>& response) {
                 const std::string payload(request.Payload.begin(), request.Payload.end());
                 response->Approved = request.ClientNetworkId == NetworkManager::ServerClientId ||
                                      payload == kUdpSessionPayload;
@@ -46,7 +47,8 @@ public:
         for (const auto& [id, client] : manager_.ConnectedClients()) {
             Avatar* avatar = AvatarOf(client.PlayerObject());
             if (id == NetworkManager::ServerClientId || !avatar) continue;
-            if (avatar->title.Value() == "none" && !avatar->pings.empty() && avatar->pings.back().second == "hello")
+            if (avatar->title.Value() == "none" && !avatar->pings.empty() &&
+                avatar->pings.back().second == "hello")
                 avatar->title.SetValue("welcome hello");
             if (avatar->score.Value() == 7 && avatar->title.Value() != "got 7") {
                 avatar->title.SetValue("got 7");
