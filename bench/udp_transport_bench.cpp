@@ -121,7 +121,7 @@ void BM_UdpTransport(benchmark::State& state) {
     state.counters["framing_bytes"] = static_cast<double>(UdpFraming::kHeaderSize);
 }
 
-BENCHMARK(BM_RawEnet)->Arg(1)->Arg(0)->ArgName("reliable");
-BENCHMARK(BM_UdpTransport)->Arg(1)->Arg(0)->ArgName("reliable");
+BENCHMARK(BM_RawEnet)->Arg(1)->Arg(0)->ArgName("reliable")->UseRealTime();
+BENCHMARK(BM_UdpTransport)->Arg(1)->Arg(0)->ArgName("reliable")->UseRealTime();
 
 }  // namespace
