@@ -59,6 +59,7 @@ RelayJoinAllocation RelayStore::JoinAllocation(const std::string& playerId, cons
     RelayJoinAllocation join;
     join.hostAllocationId = entry.allocation.allocationId;
     join.region = entry.allocation.region;
+    join.endpoint = entry.allocation.endpoint;
     if (auto again = entry.joined.find(playerId); again != entry.joined.end()) {
         // A client that joins again keeps its place.
         join.allocationId = again->second;

@@ -15,6 +15,8 @@ struct RelayAllocation {
     std::string hostPlayerId;
     int maxConnections = 0;
     std::string region;
+    // Where the host's transport listens, "address:port"; empty when the relay names none.
+    std::string endpoint;
 };
 
 // What a joining client gets: its own allocation id, and the host's that its transport connects to.
@@ -22,6 +24,8 @@ struct RelayJoinAllocation {
     std::string allocationId;
     std::string hostAllocationId;
     std::string region;
+    // Where the client's transport connects, "address:port"; empty when the relay names none.
+    std::string endpoint;
 };
 
 struct RelayLimits {
