@@ -7,7 +7,8 @@
 // the update-selected event through which keyboard input reaches it.
 //
 // A drag begins once the pointer has moved at least PixelDragThreshold from where it was
-// pressed; a press and release on the same handler is a click unless a drag began.
+// pressed; a press and release on the same handler is a click, also after a drag of that same
+// handler (a drag that leaves the press to another handler cancels the click).
 #pragma once
 
 #include <map>
