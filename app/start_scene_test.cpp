@@ -14,6 +14,7 @@
 #include "app/creature_picture_check.h"
 #include "core/utility/camera_utility.h"
 #include "core/utility/thumbnail_renderer.h"
+#include "creature/model/creature_constructor.h"
 #include "engine/render/camera.h"
 #include "engine/render/png_image.h"
 #include "engine/render/render_system.h"
@@ -29,7 +30,7 @@ class StartSceneTest : public ::testing::Test {
 protected:
     // A photo of the creature with the given look, turned to face the photographer.
     std::shared_ptr<engine::Texture2D> Photo(const CreatureData& look, const char* png) {
-        engine::GameObject* creature = BuildStandInCreature(look, catalogue);
+        engine::GameObject* creature = BuildStartCreature(look, catalogue)->GetGameObject();
         creature->GetTransform()->SetRotation(engine::Euler(0.0f, 135.0f, 0.0f));
         auto sprite =
             ThumbnailRenderer::Render(creature, kPhotoBackground, 256, std::filesystem::current_path() / png);

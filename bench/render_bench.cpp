@@ -6,6 +6,7 @@
 
 #include "app/start_scene.h"
 #include "core/utility/camera_utility.h"
+#include "creature/model/creature_constructor.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
@@ -35,7 +36,7 @@ void BM_SixteenCreatures(benchmark::State& state) {
     // The start scene's creature and 15 more in a 4 x 4 grid.
     for (int i = 1; i < 16; ++i) {
         engine::GameObject* creature =
-            vexmold::BuildStandInCreature(vexmold::StartSceneLook::Creature(), catalogue);
+            vexmold::BuildStartCreature(vexmold::StartSceneLook::Creature(), catalogue)->GetGameObject();
         creature->GetTransform()->SetPosition(
             {static_cast<float>(i % 4) * 1.6f - 2.4f, 0.0f, static_cast<float>(i / 4) * 1.6f});
         creature->GetTransform()->SetRotation(
