@@ -55,8 +55,8 @@ CreatureData StartSceneLook::Creature() {
     // The spine, tail to head.
     const float weights[] = {45, 70, 80, 70, 55};
     for (int i = 0; i < 5; ++i)
-        look.bones.emplace_back(Vec3(0.0f, 0.55f, -0.4f + 0.2f * static_cast<float>(i)), engine::QuatIdentity(),
-                                weights[i]);
+        look.bones.emplace_back(Vec3(0.0f, 0.55f, -0.4f + 0.2f * static_cast<float>(i)),
+                                engine::QuatIdentity(), weights[i]);
     const auto part = [&](std::unique_ptr<AttachedBodyPart> p, int bone, const Vec3& position,
                           const Vec3& euler, float scale) {
         p->boneIndex = bone;
@@ -74,8 +74,9 @@ CreatureData StartSceneLook::Creature() {
     // A leg from the body's side down to the ground, and its foot.
     auto leg = std::make_unique<AttachedLimb>("leg-long");
     for (int b = 0; b < 3; ++b)
-        leg->bones.emplace_back(Vec3(0.2f + 0.04f * static_cast<float>(b), 0.45f - 0.225f * static_cast<float>(b), 0.1f),
-                                engine::QuatIdentity(), 40);
+        leg->bones.emplace_back(
+            Vec3(0.2f + 0.04f * static_cast<float>(b), 0.45f - 0.225f * static_cast<float>(b), 0.1f),
+            engine::QuatIdentity(), 40);
     const std::string legGuid = leg->GUID;
     part(std::move(leg), 2, {0.2f, 0.45f, 0.1f}, {0, 0, 0}, 1.0f);
     auto foot = std::make_unique<AttachedExtremity>("foot-paw");
@@ -89,8 +90,8 @@ CreatureConstructor* BuildStartCreature(const CreatureData& record, const ItemCa
     DatabaseManager* databases = DatabaseManager::Instance();
     if (!databases) databases = engine::GameObject::Create("Databases")->AddComponent<DatabaseManager>();
     catalogue.Register(*databases);
-    engine::GameObject* object =
-        engine::Instantiate(MakeCreatureTemplate({.name = record.name.empty() ? "Creature" : record.name}), parent);
+    engine::GameObject* object = engine::Instantiate(
+        MakeCreatureTemplate({.name = record.name.empty() ? "Creature" : record.name}), parent);
     if (auto* body = object->GetComponent<engine::Rigidbody>()) {
         body->SetUseGravity(false);
         body->SetKinematic(true);

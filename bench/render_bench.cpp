@@ -70,7 +70,8 @@ void BM_SixteenCreatures(benchmark::State& state) {
         engine::RectTransform* label = engine::CreateUiObject("Label", panel->GetTransform());
         label->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
         label->SetSizeDelta({140.0f, 30.0f});
-        label->SetAnchoredPosition({90.0f + 150.0f * static_cast<float>(i % 8), 25.0f + 40.0f * static_cast<float>(i / 8)});
+        label->SetAnchoredPosition(
+            {90.0f + 150.0f * static_cast<float>(i % 8), 25.0f + 40.0f * static_cast<float>(i / 8)});
         auto* text = label->GetGameObject()->AddComponent<engine::Text>();
         text->SetText("Creature " + std::to_string(i + 1));
         text->SetFontSize(18);

@@ -26,13 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const engine::Vec2 box(static_cast<float>(data[1]) * 4.0f, static_cast<float>(data[2]) * 2.0f);
     const auto alignment = static_cast<engine::TextAnchor>(data[3] % 9);
     // Long enough to fill lines and the atlas, short enough to stay quick.
-    const std::string_view text(reinterpret_cast<const char*>(data + 4), std::min<std::size_t>(size - 4, 4096));
+    const std::string_view text(reinterpret_cast<const char*>(data + 4),
+                                std::min<std::size_t>(size - 4, 4096));
     const auto runs = engine::ParseColorMarkup(text, engine::Color::White());
     const engine::TextLayout layout = engine::LayoutText(*font, runs, pixelSize, box, alignment);
     if (layout.lineCount < 1) std::abort();
     for (const engine::GlyphQuad& q : layout.quads) {
         const auto inAtlas = [](float v) { return v >= 0.0f && v <= 1.0f; };
-        if (!inAtlas(q.uvMin.x) || !inAtlas(q.uvMin.y) || !inAtlas(q.uvMax.x) || !inAtlas(q.uvMax.y)) std::abort();
+        if (!inAtlas(q.uvMin.x) || !inAtlas(q.uvMin.y) || !inAtlas(q.uvMax.x) || !inAtlas(q.uvMax.y))
+            std::abort();
         if (q.max.x < q.min.x || q.max.y < q.min.y) std::abort();
     }
     return 0;

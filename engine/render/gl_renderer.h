@@ -1,8 +1,9 @@
 // Draws what a camera sees with OpenGL 3.3 core into a framebuffer of the current context.
 // Every renderer draws with one lit shader that reads these material properties:
-//   colour "colour" (else "primaryColour", a body's; white when neither is set), "secondaryColour" (black), "emission" (none);
-//   textures "mainTexture" (multiplies the colour) and "pattern" (its brightness blends from the
-//   colour to the secondary colour), each with its scale and offset; floats "shine" and "metallic" (0..1).
+//   colour "colour" (else "primaryColour", a body's; white when neither is set), "secondaryColour" (black),
+//   "emission" (none); textures "mainTexture" (multiplies the colour) and "pattern" (its brightness blends
+//   from the colour to the secondary colour), each with its scale and offset; floats "shine" and "metallic"
+//   (0..1).
 // Uploaded meshes and textures are kept between frames and dropped when unused for a while.
 // The interface is drawn by its UiRenderer: world-space canvases with each camera, overlay
 // canvases when asked, over the whole screen.

@@ -111,8 +111,8 @@ TextLayout LayoutText(Font& font, const std::vector<TextRun>& runs, int pixelSiz
     const FontMetrics metrics = font.Metrics(pixelSize);
     const std::vector<Line> lines = BreakLines(chars, size.x, wrap);
     layout.lineCount = static_cast<int>(lines.size());
-    const float block = metrics.ascender + metrics.descender +
-                        static_cast<float>(lines.size() - 1) * metrics.lineHeight;
+    const float block =
+        metrics.ascender + metrics.descender + static_cast<float>(lines.size() - 1) * metrics.lineHeight;
     const int column = static_cast<int>(alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
     float top = size.y;
@@ -131,10 +131,13 @@ TextLayout LayoutText(Font& font, const std::vector<TextRun>& runs, int pixelSiz
             const FontGlyph& g = *c.glyph;
             if (g.width > 0 && g.height > 0) {
                 GlyphQuad quad;
-                quad.min = {pen + static_cast<float>(g.bearingX), baseline + static_cast<float>(g.bearingY - g.height)};
+                quad.min = {pen + static_cast<float>(g.bearingX),
+                            baseline + static_cast<float>(g.bearingY - g.height)};
                 quad.max = quad.min + Vec2(static_cast<float>(g.width), static_cast<float>(g.height));
-                quad.uvMin = {static_cast<float>(g.atlasX) / kAtlas, static_cast<float>(g.atlasY + g.height) / kAtlas};
-                quad.uvMax = {static_cast<float>(g.atlasX + g.width) / kAtlas, static_cast<float>(g.atlasY) / kAtlas};
+                quad.uvMin = {static_cast<float>(g.atlasX) / kAtlas,
+                              static_cast<float>(g.atlasY + g.height) / kAtlas};
+                quad.uvMax = {static_cast<float>(g.atlasX + g.width) / kAtlas,
+                              static_cast<float>(g.atlasY) / kAtlas};
                 quad.color = c.color;
                 layout.quads.push_back(quad);
             }

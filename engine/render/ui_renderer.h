@@ -41,7 +41,8 @@ public:
     // The items of overlay canvases, over the whole target.
     void DrawOverlays(const std::vector<UiDrawItem>& items, const DrawTarget& target);
     // The items of world-space canvases on layers the camera draws, into the viewport already set.
-    void DrawWorldSpace(const std::vector<UiDrawItem>& items, const Camera& camera, const Mat4& viewProjection);
+    void DrawWorldSpace(const std::vector<UiDrawItem>& items, const Camera& camera,
+                        const Mat4& viewProjection);
 
 private:
     struct Vertex {

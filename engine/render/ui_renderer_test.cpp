@@ -37,7 +37,8 @@ constexpr int kHeight = 120;
 
 bool Near(const Rgba& a, const Rgba& b, int tolerance = 2) {
     for (int i = 0; i < 3; ++i)
-        if (std::abs(a[static_cast<std::size_t>(i)] - b[static_cast<std::size_t>(i)]) > tolerance) return false;
+        if (std::abs(a[static_cast<std::size_t>(i)] - b[static_cast<std::size_t>(i)]) > tolerance)
+            return false;
     return true;
 }
 
@@ -61,7 +62,8 @@ protected:
         rect->SetAnchoredPosition({x, y});
         return rect;
     }
-    Image* AddImage(const char* name, Transform* parent, float x, float y, float w, float h, const Color& colour) {
+    Image* AddImage(const char* name, Transform* parent, float x, float y, float w, float h,
+                    const Color& colour) {
         RectTransform* rect = Place(CreateUiObject(name, parent), x, y, w, h);
         auto* image = rect->GetGameObject()->AddComponent<Image>();
         image->SetColor(colour);
@@ -179,7 +181,9 @@ TEST_F(UiRenderTest, SpritesStretchAndFillAlongTheirMethod) {
         image->SetFillOrigin(c.origin);
         image->SetFillAmount(c.amount);
         Draw();
-        const auto at = [&](const Vec2& f) { return At(20 + static_cast<int>(f.x * 100), 20 + static_cast<int>(f.y * 80)); };
+        const auto at = [&](const Vec2& f) {
+            return At(20 + static_cast<int>(f.x * 100), 20 + static_cast<int>(f.y * 80));
+        };
         const Rgba shown = at(c.shown);
         EXPECT_TRUE(shown[0] > 200 || shown[2] > 200);
         EXPECT_EQ(shown[0] > 200, c.shown.x < 0.5f) << "the texture's own half shows there";
@@ -257,8 +261,11 @@ TEST(TextLayout, LinesBreakAtSpacesAndSitByTheAlignment) {
     EXPECT_EQ(wide.quads.size(), 11u) << "spaces draw nothing";
     const TextLayout narrow = LayoutText(*font, runs, 20, Vec2(60, 100), TextAnchor::UpperLeft);
     EXPECT_EQ(narrow.lineCount, 3);
-    EXPECT_EQ(LayoutText(*font, {{"a\nb\n\nc", Color::White()}}, 20, box, TextAnchor::UpperLeft).lineCount, 4);
-    EXPECT_EQ(LayoutText(*font, {{"unbreakable", Color::White()}}, 20, Vec2(10, 100), TextAnchor::UpperLeft).lineCount, 1)
+    EXPECT_EQ(LayoutText(*font, {{"a\nb\n\nc", Color::White()}}, 20, box, TextAnchor::UpperLeft).lineCount,
+              4);
+    EXPECT_EQ(LayoutText(*font, {{"unbreakable", Color::White()}}, 20, Vec2(10, 100), TextAnchor::UpperLeft)
+                  .lineCount,
+              1)
         << "a word longer than the width keeps its line";
 
     struct Case {
@@ -266,8 +273,10 @@ TEST(TextLayout, LinesBreakAtSpacesAndSitByTheAlignment) {
         int column;  // 0 left, 1 centre, 2 right
         int row;     // 0 top, 1 middle, 2 bottom
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},   {TextAnchor::MiddleCenter, 1, 1},
-                          {TextAnchor::LowerRight, 2, 2}, {TextAnchor::UpperRight, 2, 0},
+    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},
+                          {TextAnchor::MiddleCenter, 1, 1},
+                          {TextAnchor::LowerRight, 2, 2},
+                          {TextAnchor::UpperRight, 2, 0},
                           {TextAnchor::LowerLeft, 0, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.anchor));
