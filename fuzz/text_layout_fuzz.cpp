@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 std::min<std::size_t>(size - 4, 4096));
     const auto runs = engine::ParseColorMarkup(text, engine::Color::White());
     const engine::TextLayout layout = engine::LayoutText(*font, runs, pixelSize, box, alignment);
-    if (layout.lineCount < 1) std::abort();
+    if (!layout.quads.empty() && layout.lineCount < 1) std::abort();  // an empty text has no lines
     for (const engine::GlyphQuad& q : layout.quads) {
         const auto inAtlas = [](float v) { return v >= 0.0f && v <= 1.0f; };
         if (!inAtlas(q.uvMin.x) || !inAtlas(q.uvMin.y) || !inAtlas(q.uvMax.x) || !inAtlas(q.uvMax.y))
