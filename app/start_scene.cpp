@@ -1,9 +1,12 @@
 #include "app/start_scene.h"
 
-#include <cmath>
-#include <numbers>
+#include <memory>
+#include <string>
 
-#include "engine/log/log.h"
+#include "core/database/database_manager.h"
+#include "creature/model/creature_constructor.h"
+#include "creature/model/creature_template.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/light.h"
@@ -19,42 +22,6 @@ namespace {
 
 using engine::Color;
 using engine::Vec3;
-
-// A UV sphere of radius 1: u runs around, v from the bottom to the top.
-std::shared_ptr<engine::Mesh> Sphere(int segments, int rings) {
-    auto mesh = std::make_shared<engine::Mesh>("Body");
-    std::vector<Vec3> positions;
-    std::vector<engine::Vec2> uvs;
-    for (int r = 0; r <= rings; ++r) {
-        const float v = static_cast<float>(r) / static_cast<float>(rings);
-        const float polar = v * std::numbers::pi_v<float>;
-        for (int s = 0; s <= segments; ++s) {
-            const float u = static_cast<float>(s) / static_cast<float>(segments);
-            const float around = u * 2.0f * std::numbers::pi_v<float>;
-            positions.emplace_back(std::sin(polar) * std::cos(around), -std::cos(polar),
-                                   std::sin(polar) * std::sin(around));
-            uvs.emplace_back(u, v);
-        }
-    }
-    std::vector<std::uint32_t> triangles;
-    const auto index = [segments](int r, int s) {
-        return static_cast<std::uint32_t>(r * (segments + 1) + s);
-    };
-    for (int r = 0; r < rings; ++r) {
-        for (int s = 0; s < segments; ++s) {
-            triangles.insert(triangles.end(), {index(r, s), index(r + 1, s), index(r + 1, s + 1)});
-            triangles.insert(triangles.end(), {index(r, s), index(r + 1, s + 1), index(r, s + 1)});
-        }
-    }
-    std::vector<Vec3> normals = positions;
-    mesh->SetIndexFormat(engine::IndexFormat::UInt32);
-    mesh->SetVertices(std::move(positions));
-    mesh->SetNormals(std::move(normals));
-    mesh->SetUVs(0, std::move(uvs));
-    mesh->SetTriangles(std::move(triangles));
-    mesh->RecalculateBounds();
-    return mesh;
-}
 
 std::shared_ptr<engine::Mesh> Plane(float size) {
     auto mesh = std::make_shared<engine::Mesh>("Ground");
@@ -75,14 +42,6 @@ std::shared_ptr<engine::Material> Coloured(const char* name, const Color& colour
     return material;
 }
 
-struct Placement {
-    const char* id;
-    Vec3 position;
-    Vec3 euler;
-    float scale;
-    bool mirrored;
-};
-
 }  // namespace
 
 CreatureData StartSceneLook::Creature() {
@@ -93,85 +52,55 @@ CreatureData StartSceneLook::Creature() {
     look.primaryColour = {0.95f, 0.45f, 0.1f, 1.0f};
     look.secondaryColour = {0.35f, 0.1f, 0.5f, 1.0f};
     look.shine = 0.25f;
+    // The spine, tail to head.
+    const float weights[] = {45, 70, 80, 70, 55};
+    for (int i = 0; i < 5; ++i)
+        look.bones.emplace_back(Vec3(0.0f, 0.55f, -0.4f + 0.2f * static_cast<float>(i)),
+                                engine::QuatIdentity(), weights[i]);
+    const auto part = [&](std::unique_ptr<AttachedBodyPart> p, int bone, const Vec3& position,
+                          const Vec3& euler, float scale) {
+        p->boneIndex = bone;
+        p->serializableTransform.position = position;
+        p->serializableTransform.rotation = engine::Euler(euler);
+        p->serializableTransform.scale = Vec3(scale);
+        AttachedBodyPart* raw = p.get();
+        look.attachedBodyParts.push_back(std::move(p));
+        return raw;
+    };
+    part(std::make_unique<AttachedBodyPart>("eye-round"), 4, {0.12f, 0.72f, 0.52f}, {0, 15, 0}, 1.5f);
+    part(std::make_unique<AttachedBodyPart>("ear-round"), 4, {0.2f, 0.8f, 0.3f}, {-70, 25, 0}, 1.2f);
+    part(std::make_unique<AttachedBodyPart>("mouth-grin"), 4, {0.0f, 0.5f, 0.66f}, {0, 0, 0}, 1.2f);
+    part(std::make_unique<AttachedBodyPart>("tail-whip"), 0, {0.0f, 0.6f, -0.6f}, {-30, 180, 0}, 1.0f);
+    // A leg from the body's side down to the ground, and its foot.
+    auto leg = std::make_unique<AttachedLimb>("leg-long");
+    // The bones keep the creature's orientation, so the tip (and the foot on it) faces forward.
+    const Vec3 step(0.04f, -0.225f, 0.0f);
+    for (int b = 0; b < 3; ++b)
+        leg->bones.emplace_back(Vec3(0.2f, 0.45f, 0.1f) + step * static_cast<float>(b),
+                                engine::QuatIdentity(), 40);
+    const std::string legGuid = leg->GUID;
+    part(std::move(leg), 2, {0.2f, 0.45f, 0.1f}, {0, 0, 0}, 1.0f);
+    auto foot = std::make_unique<AttachedExtremity>("foot-paw");
+    foot->connectedLimbGUID = legGuid;
+    part(std::move(foot), 2, {0.28f, 0.0f, 0.1f}, {0, 0, 0}, 1.0f);
     return look;
 }
 
-engine::GameObject* BuildStandInCreature(const CreatureData& look, const ItemCatalogue& catalogue,
-                                         engine::Transform* parent) {
-    engine::GameObject* root = engine::GameObject::Create(look.name.empty() ? "Creature" : look.name, parent);
-
-    auto bodyPrimary = Coloured("Body Primary", look.primaryColour, look.shine, look.metallic);
-    auto bodySecondary = Coloured("Body Secondary", look.secondaryColour, look.shine, look.metallic);
-    auto body = Coloured("Body", look.primaryColour, look.shine, look.metallic);
-    body->SetColor(engine::MaterialProperty::kSecondaryColour, look.secondaryColour);
-    for (const auto& pattern : catalogue.patterns) {
-        if (pattern->Name() != look.patternID) continue;
-        body->SetTexture(engine::MaterialProperty::kPattern, pattern->texture);
-        body->SetTextureScale(engine::MaterialProperty::kPattern, look.scale);
-        body->SetTextureOffset(engine::MaterialProperty::kPattern, look.offset);
+CreatureConstructor* BuildStartCreature(const CreatureData& record, const ItemCatalogue& catalogue,
+                                        engine::Transform* parent) {
+    DatabaseManager* databases = DatabaseManager::Instance();
+    if (!databases) databases = engine::GameObject::Create("Databases")->AddComponent<DatabaseManager>();
+    catalogue.Register(*databases);
+    engine::GameObject* object = engine::Instantiate(
+        MakeCreatureTemplate({.name = record.name.empty() ? "Creature" : record.name}), parent);
+    if (auto* body = object->GetComponent<engine::Rigidbody>()) {
+        body->SetUseGravity(false);
+        body->SetKinematic(true);
     }
-
-    engine::GameObject* model = engine::GameObject::Create("Body", root->GetTransform());
-    model->GetTransform()->SetLocalPosition({0, 0.52f, 0});
-    model->GetTransform()->SetLocalScale({0.42f, 0.32f, 0.6f});
-    model->AddComponent<engine::MeshFilter>()->SetSharedMesh(Sphere(32, 20));
-    model->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(body);
-
-    const Placement placements[] = {
-        {"eye-round", {0.16f, 0.72f, 0.42f}, {0, 12, 0}, 1.4f, true},
-        {"ear-round", {0.26f, 0.8f, 0.1f}, {-70, 25, 0}, 1.2f, true},
-        {"leg-stout", {0.26f, 0.4f, 0.3f}, {90, 0, 0}, 1.0f, true},
-        {"leg-stout", {0.26f, 0.4f, -0.3f}, {90, 0, 0}, 1.0f, true},
-        {"foot-paw", {0.26f, 0.02f, 0.34f}, {0, 0, 0}, 1.0f, true},
-        {"foot-paw", {0.26f, 0.02f, -0.26f}, {0, 0, 0}, 1.0f, true},
-        {"mouth-grin", {0, 0.5f, 0.57f}, {0, 0, 0}, 1.2f, false},
-        {"tail-whip", {0, 0.55f, -0.55f}, {-30, 180, 0}, 1.0f, false},
-    };
-    for (const Placement& placement : placements) {
-        std::shared_ptr<BodyPart> part;
-        for (const auto& candidate : catalogue.bodyParts) {
-            if (candidate->Name() == placement.id) part = candidate;
-        }
-        if (!part || !part->templates.constructible) {
-            engine::Log::Warning("The start scene's creature has no part '{}'", placement.id);
-            continue;
-        }
-        auto partPrimary = Coloured("Part Primary", part->defaultColours.primary, 0.3f, 0.0f);
-        auto partSecondary = Coloured("Part Secondary", part->defaultColours.secondary, 0.3f, 0.0f);
-        for (int side = 0; side < (placement.mirrored ? 2 : 1); ++side) {
-            engine::GameObject* instance =
-                engine::Instantiate(*part->templates.constructible, root->GetTransform());
-            engine::Transform* t = instance->GetTransform();
-            const engine::Quat rotation = engine::Euler(placement.euler);
-            if (side == 0) {
-                t->SetLocalPosition(placement.position);
-                t->SetLocalRotation(rotation);
-                t->SetLocalScale(Vec3(placement.scale));
-            } else {
-                // The twin: mirrored across the creature's middle plane.
-                const Vec3 p = placement.position;
-                t->SetLocalPosition({-p.x, p.y, p.z});
-                t->SetLocalRotation(engine::QuatXYZW(rotation.x, -rotation.y, -rotation.z, rotation.w));
-                t->SetLocalScale({-placement.scale, placement.scale, placement.scale});
-            }
-            for (engine::Renderer* renderer : instance->GetComponentsInChildren<engine::Renderer>()) {
-                std::vector<std::shared_ptr<engine::Material>> slots = renderer->SharedMaterials();
-                for (auto& slot : slots) {
-                    if (!slot) continue;
-                    if (slot->Name() == "BodyPrimary")
-                        slot = bodyPrimary;
-                    else if (slot->Name() == "BodySecondary")
-                        slot = bodySecondary;
-                    else if (slot->Name() == "PartPrimary")
-                        slot = partPrimary;
-                    else if (slot->Name() == "PartSecondary")
-                        slot = partSecondary;
-                }
-                renderer->SetSharedMaterials(std::move(slots));
-            }
-        }
-    }
-    return root;
+    auto* creature = object->GetComponent<CreatureConstructor>();
+    creature->Construct(record);
+    creature->SetTextured(true);
+    return creature;
 }
 
 void RegisterStartScene(engine::SceneManager& scenes) {
@@ -203,7 +132,7 @@ void RegisterStartScene(engine::SceneManager& scenes) {
 
         const auto catalogue =
             ItemCatalogue::LoadFile(runtime.Options().contentDir / ItemCatalogue::kFileName);
-        engine::GameObject* creature = BuildStandInCreature(StartSceneLook::Creature(), catalogue);
+        CreatureConstructor* creature = BuildStartCreature(StartSceneLook::Creature(), catalogue);
         creature->GetTransform()->SetRotation(engine::Euler(0.0f, 180.0f, 0.0f));
     });
 }

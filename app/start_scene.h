@@ -1,5 +1,6 @@
-// The scene the executable opens with, until the start-up sequence exists: a creature made of
-// catalogue parts on a ground plane under a sun, in front of the main camera.
+// The scene the executable opens with, until the start-up sequence exists: a creature built by
+// the creature constructor from a record of catalogue parts, on a ground plane under a sun, in
+// front of the main camera.
 #pragma once
 
 #include "creature/model/catalogue/item_catalogue.h"
@@ -10,22 +11,26 @@
 
 namespace vexmold {
 
+class CreatureConstructor;
+
 inline constexpr const char* kStartSceneName = "Start";
 
 // What the start scene shows; tests check pictures against these colours.
 struct StartSceneLook {
     static constexpr engine::Color kBackground{0.55f, 0.75f, 0.95f, 1.0f};
     static constexpr engine::Color kGround{0.33f, 0.45f, 0.28f, 1.0f};
-    // The creature's look: its body colours, pattern and material values.
+    // The creature's record: a patterned five-bone body with catalogue parts (eyes, ears and a
+    // leg with its foot, which the constructor mirrors; a mouth and a tail on the middle). It
+    // faces its forward (+Z) and stands on its origin.
     static CreatureData Creature();
 };
 
 void RegisterStartScene(engine::SceneManager& scenes);
 
-// A creature body (a patterned ellipsoid in the look's body material) with catalogue parts:
-// eyes, ears and legs with feet as mirrored pairs, a mouth and a tail. It faces its forward (+Z);
-// its feet rest at its origin. Parts missing from the catalogue are left out.
-engine::GameObject* BuildStandInCreature(const CreatureData& look, const ItemCatalogue& catalogue,
-                                         engine::Transform* parent = nullptr);
+// Builds `record` into the standard creature object through its constructor, with the pattern
+// shown and a kinematic body (it stays where it is put). The catalogue's items go into the
+// runtime's item databases (a database manager is made when there is none).
+CreatureConstructor* BuildStartCreature(const CreatureData& record, const ItemCatalogue& catalogue,
+                                        engine::Transform* parent = nullptr);
 
 }  // namespace vexmold

@@ -14,6 +14,8 @@
 #include "app/creature_picture_check.h"
 #include "core/utility/camera_utility.h"
 #include "core/utility/thumbnail_renderer.h"
+#include "creature/model/creature_constructor.h"
+#include "creature/model/creature_validator.h"
 #include "engine/render/camera.h"
 #include "engine/render/png_image.h"
 #include "engine/render/render_system.h"
@@ -29,7 +31,7 @@ class StartSceneTest : public ::testing::Test {
 protected:
     // A photo of the creature with the given look, turned to face the photographer.
     std::shared_ptr<engine::Texture2D> Photo(const CreatureData& look, const char* png) {
-        engine::GameObject* creature = BuildStandInCreature(look, catalogue);
+        engine::GameObject* creature = BuildStartCreature(look, catalogue)->GetGameObject();
         creature->GetTransform()->SetRotation(engine::Euler(0.0f, 135.0f, 0.0f));
         auto sprite =
             ThumbnailRenderer::Render(creature, kPhotoBackground, 256, std::filesystem::current_path() / png);
@@ -59,6 +61,17 @@ TEST_F(StartSceneTest, PhotoOfTheCreatureShowsItsBodyColourAndBothEyes) {
     for (std::size_t i = 0; i < photo->RawData().size(); i += 4)
         differing += photo->RawData()[i] != other->RawData()[i] ? 1 : 0;
     EXPECT_GT(differing, 256 * 256 / 50) << "another pattern makes another picture";
+}
+
+TEST_F(StartSceneTest, TheCreatureIsAValidRecordThatBuildsEveryPartAndItsTwin) {
+    const CreatureData look = StartSceneLook::Creature();
+    CreatureConstructor* creature = BuildStartCreature(look, catalogue);
+    std::string reason;
+    EXPECT_TRUE(CreatureValidator::Validate(look, &reason)) << reason;  // against the items just registered
+    EXPECT_EQ(creature->BoneCount(), 5);
+    EXPECT_EQ(creature->BodyPartConstructors().size(), 2 * look.attachedBodyParts.size());
+    EXPECT_EQ(creature->LegConstructors().size(), 2u);
+    EXPECT_TRUE(creature->IsTextured()) << "the pattern shows";
 }
 
 TEST_F(StartSceneTest, MainCameraSeesTheCreatureOnTheGround) {

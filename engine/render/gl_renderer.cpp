@@ -18,9 +18,12 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/texture.h"
+#include "engine/render/ui_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -252,10 +255,12 @@ GlRenderer::GlRenderer() {
     lit_ = Program::Build(kLitVertex, kLitFragment);
     sky_ = Program::Build(kSkyVertex, kSkyFragment);
     glGenVertexArrays(1, &emptyVertexArray_);
+    ui_ = std::make_unique<UiRenderer>(*this);
     ok_ = lit_ && sky_;
 }
 
 GlRenderer::~GlRenderer() {
+    ui_.reset();
     meshes_.clear();
     textures_.clear();
     targets_.clear();
@@ -589,8 +594,23 @@ void GlRenderer::DrawCamera(const Camera& camera, const DrawTarget& target, Runt
         }
     }
     glBindVertexArray(0);
+    // Only a runtime with an interface has canvases; asking for its interface would make one.
+    if (runtime.Find<UiSystem>()) ui_->DrawWorldSpace(BuildUiDrawList(runtime), camera, viewProjection);
     glDisable(GL_SCISSOR_TEST);
     Evict();
 }
+
+void GlRenderer::DrawOverlays(const DrawTarget& target, Runtime& runtime, bool clear) {
+    if (!ok_) return;
+    if (clear) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (runtime.Find<UiSystem>()) ui_->DrawOverlays(BuildUiDrawList(runtime), target);
+}
+
+void GlRenderer::SetFontPath(std::filesystem::path path) { ui_->SetFontPath(std::move(path)); }
 
 }  // namespace engine

@@ -1,12 +1,16 @@
 // Draws what a camera sees with OpenGL 3.3 core into a framebuffer of the current context.
 // Every renderer draws with one lit shader that reads these material properties:
-//   colour "colour" (else "primaryColour", a body's; white when neither is set), "secondaryColour" (black), "emission" (none);
-//   textures "mainTexture" (multiplies the colour) and "pattern" (its brightness blends from the
-//   colour to the secondary colour), each with its scale and offset; floats "shine" and "metallic" (0..1).
+//   colour "colour" (else "primaryColour", a body's; white when neither is set), "secondaryColour" (black),
+//   "emission" (none); textures "mainTexture" (multiplies the colour) and "pattern" (its brightness blends
+//   from the colour to the secondary colour), each with its scale and offset; floats "shine" and "metallic"
+//   (0..1).
 // Uploaded meshes and textures are kept between frames and dropped when unused for a while.
+// The interface is drawn by its UiRenderer: world-space canvases with each camera, overlay
+// canvases when asked, over the whole screen.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -19,6 +23,7 @@ class Camera;
 class Mesh;
 class Runtime;
 class Texture2D;
+class UiRenderer;
 
 struct MaterialProperty {
     static constexpr const char* kColour = "colour";
@@ -53,8 +58,17 @@ public:
     bool Ok() const { return ok_; }
 
     // Clears by the camera's flags and draws every renderer of the runtime's loaded scenes that the
-    // camera's culling mask takes, lit by the lights whose masks take the renderer's layer.
+    // camera's culling mask takes, lit by the lights whose masks take the renderer's layer, then
+    // the world-space canvases on those layers.
     void DrawCamera(const Camera& camera, const DrawTarget& target, Runtime& runtime);
+    // Draws the runtime's overlay canvases over the whole target (clearing it to black first when
+    // `clear`, for a screen no camera drew).
+    void DrawOverlays(const DrawTarget& target, Runtime& runtime, bool clear);
+    // The font the interface's texts use; see UiRenderer.
+    void SetFontPath(std::filesystem::path path);
+
+    // Uploads a texture when it changed and binds it to the active unit; its GL name.
+    unsigned BindTexture(const Texture2D& texture) { return Upload(texture); }
 
     // A framebuffer with a colour texture and the given depth, kept for reuse.
     DrawTarget TextureTarget(int width, int height, int depthBits);
@@ -78,6 +92,7 @@ private:
     bool ok_ = false;
     std::unique_ptr<Program> lit_;
     std::unique_ptr<Program> sky_;
+    std::unique_ptr<UiRenderer> ui_;
     unsigned emptyVertexArray_ = 0;
     std::uint64_t drawCount_ = 0;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;

@@ -9,6 +9,8 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -44,6 +46,7 @@ bool RenderSystem::Ready() {
     if (!renderer_ && !failed_) {
         renderer_ = std::make_unique<GlRenderer>();
         if (!renderer_->Ok()) failed_ = true;
+        if (!fontPath_.empty()) renderer_->SetFontPath(fontPath_);
     }
     return renderer_ && renderer_->Ok();
 }
@@ -79,7 +82,28 @@ void RenderSystem::RenderFrame() {
         if (aTexture != bTexture) return aTexture;
         return a->Depth() < b->Depth();
     });
-    for (Camera* camera : cameras) RenderCamera(*camera);
+    bool screenDrawn = false;
+    for (Camera* camera : cameras) {
+        RenderCamera(*camera);
+        screenDrawn = screenDrawn || camera->TargetTexture() == nullptr;
+    }
+    const auto* ui = runtime_.Find<UiSystem>();
+    const std::vector<Canvas*> canvases = ui ? ui->Canvases() : std::vector<Canvas*>{};
+    const bool overlays = std::any_of(canvases.begin(), canvases.end(), [](const Canvas* c) {
+        return c->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
+    });
+    if (!overlays || !Ready()) return;
+    if (!context_->IsWindow()) {
+        const Screen& screen = Screen::Of(runtime_);
+        context_->Resize(screen.Width(), screen.Height());
+    }
+    renderer_->DrawOverlays({context_->ScreenFramebuffer(), context_->Width(), context_->Height()}, runtime_,
+                            !screenDrawn);
+}
+
+void RenderSystem::SetFontPath(std::filesystem::path path) {
+    fontPath_ = std::move(path);
+    if (renderer_ && context_ && context_->MakeCurrent()) renderer_->SetFontPath(fontPath_);
 }
 
 void RenderSystem::Present() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
     bool HasContext() const { return context_ != nullptr; }
 
     // Draws every enabled camera: those with a render texture first, then the screen's by
-    // ascending depth. Off-screen, the screen is a framebuffer that ReadScreen reads.
+    // ascending depth, then the overlay canvases over the screen (on black when no camera drew
+    // it). Off-screen, the screen is a framebuffer that ReadScreen reads.
     void RenderFrame();
     // Draws one camera into its target now. A render texture gets the drawn pixels.
     void RenderCamera(Camera& camera);
@@ -43,6 +45,10 @@ public:
     // Waits until everything drawn so far is finished (for timing).
     void Finish();
 
+    // The font file of the interface's texts (DejaVu Sans unless set); a missing one logs one
+    // error and leaves texts out.
+    void SetFontPath(std::filesystem::path path);
+
     // Registers RenderFrame and Present after every frame's late update.
     void DrawEveryFrame();
 
@@ -52,6 +58,7 @@ private:
     Runtime& runtime_;
     std::unique_ptr<GraphicsContext> context_;
     std::unique_ptr<GlRenderer> renderer_;
+    std::filesystem::path fontPath_;
     bool failed_ = false;
     bool hooked_ = false;
 };

@@ -19,7 +19,7 @@ void Collect(Transform* t, const Canvas* canvas, std::vector<UiDrawItem>& items)
         const Color& tint = graphic->TintColor();
         const float alpha = CanvasGroup::EffectiveAlpha(*go);
         items.push_back({graphic, canvas, rect->GetWorldCorners(),
-                         Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha)});
+                         Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha), alpha});
     }
     for (Transform* child : t->Children()) Collect(child, canvas, items);
 }

@@ -5,13 +5,17 @@
 //
 // Per item: the four world corners of its rectangle (lower left, upper left, upper right, lower
 // right; screen pixels from the bottom left for overlay canvases, scene space for world-space
-// ones, drawn through the camera), and the colour to draw with: the graphic's colour times its
-// tint times the alpha of the canvas groups above it. What to draw depends on the graphic:
-//   Image: its sprite (a plain rectangle without one), stretched over the corners; a Filled
-//          image shows FillAmount of itself along its fill method from its fill origin.
-//   Text:  Runs() (text pieces with their own colours; multiply their alpha by the item's),
-//          at FontSize, placed by Alignment inside the rectangle.
-// A graphic whose colour alpha is 0 may be skipped.
+// ones, drawn through the camera), the colour to draw with: the graphic's colour times its
+// tint times the alpha of the canvas groups above it, and that groups' alpha on its own. What to
+// draw depends on the graphic:
+//   Image: its sprite (a plain rectangle without one), stretched over the corners (kept at the
+//          sprite's proportions, centred, with PreserveAspect); a Filled image shows FillAmount
+//          of itself along its fill method from its fill origin. Sliced and Tiled images draw as
+//          Simple ones (sprites carry no borders).
+//   Text:  Runs() (text pieces with their own colours, times the tint, their alpha times the
+//          groups' alpha), at FontSize, placed by Alignment inside the rectangle and wrapped at
+//          its width.
+// A graphic whose colour alpha is 0 may be skipped (a text only when no run shows).
 #pragma once
 
 #include <array>
@@ -31,6 +35,7 @@ struct UiDrawItem {
     const Canvas* canvas = nullptr;  // the root canvas it draws on
     std::array<Vec3, 4> corners{};
     Color color;
+    float alpha = 1.0f;  // of the canvas groups above it
 };
 
 std::vector<UiDrawItem> BuildUiDrawList(Runtime& runtime);
