@@ -68,18 +68,8 @@ CreatureMover* AddCreatureMovement(engine::GameObject& creature, const CreatureM
 
     auto* mover = creature.GetComponent<CreatureMover>();
     if (!mover) mover = creature.AddComponent<CreatureMover>();
-    mover->baseMovementSpeed = settings.baseMovementSpeed;
-    mover->baseTurnSpeed = settings.baseTurnSpeed;
-    mover->moveSmoothTime = settings.moveSmoothTime;
-    mover->blockedMoveTolerance = settings.blockedMoveTolerance;
-    mover->turnSmoothTime = settings.turnSmoothTime;
-    mover->angleToMove = settings.angleToMove;
-    mover->thresholdWalkSpeed = settings.thresholdWalkSpeed;
-    mover->airDrag = settings.airDrag;
-    mover->joystickThreshold = settings.joystickThreshold;
-    mover->touchThreshold = settings.touchThreshold;
-    mover->targetPrefab = settings.targetPrefab ? settings.targetPrefab : MakeTargetMarkerTemplate();
-    mover->teleportFX = settings.teleportFX;
+    static_cast<CreatureMoverSettings&>(*mover) = settings;
+    if (!mover->targetPrefab) mover->targetPrefab = MakeTargetMarkerTemplate();
     return mover;
 }
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/audio/audio_clip.h"
+#include "creature/movement/creature_mover_settings.h"
 #include "engine/scene/prefab.h"
 
 namespace engine {
@@ -16,21 +16,8 @@ namespace vexmold {
 
 class CreatureMover;
 
-struct CreatureMovementSettings {
-    float baseMovementSpeed = 3.0f;
-    float baseTurnSpeed = 300.0f;
-    float moveSmoothTime = 0.1f;
-    float blockedMoveTolerance = 0.9f;
-    float turnSmoothTime = 0.1f;
-    float angleToMove = 45.0f;
-    float thresholdWalkSpeed = 0.1f;
-    float airDrag = 1.0f;
-    float joystickThreshold = 0.1f;
-    float touchThreshold = 20.0f;
+struct CreatureMovementSettings : CreatureMoverSettings {
     float groundContactDistance = 0.1f;
-    // None: a plain marker with the controller the mover drives.
-    std::shared_ptr<const engine::Prefab> targetPrefab;
-    engine::AudioClipPtr teleportFX;
     // Whether to add the owner's network transform (a networked creature).
     bool networked = true;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "creature/movement/creature_mover_settings.h"
 #include "creature/movement/input_mode.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/math/math.h"
@@ -30,25 +31,11 @@ namespace vexmold {
 class CreatureConstructor;
 class CreatureGrounded;
 
-class CreatureMover final : public engine::Behaviour {
+class CreatureMover final : public engine::Behaviour, public CreatureMoverSettings {
 public:
     // The bool parameter of the target marker's controller that shows the marker.
     static constexpr const char* kMarkerShowParameter = "Show";
 
-    // Settings (the creature template sets them).
-    bool requestToMove = false;
-    float baseMovementSpeed = 3.0f;
-    float baseTurnSpeed = 300.0f;
-    float moveSmoothTime = 0.1f;
-    float blockedMoveTolerance = 0.9f;
-    float turnSmoothTime = 0.1f;
-    float angleToMove = 45.0f;
-    float thresholdWalkSpeed = 0.1f;
-    std::shared_ptr<const engine::Prefab> targetPrefab;
-    float airDrag = 1.0f;
-    float joystickThreshold = 0.1f;
-    float touchThreshold = 20.0f;
-    engine::AudioClipPtr teleportFX;
     // Layers a tap may hit besides the ground (an interactable object hit first sets no target).
     std::uint32_t interactionLayers = 0;
     // State of the displacement's smoothing.
