@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <span>
 
-#include "creature/health/creature_health.h"
-#include "creature/health/creature_health_components.h"
-#include "creature/health/creature_hunger.h"
+#include "creature/runtime/health/creature_health.h"
+#include "creature/runtime/health/creature_health_components.h"
+#include "creature/runtime/health/creature_hunger.h"
 #include "creature/model/creature_template.h"
-#include "creature/seams/world_mode_seam.h"
+#include "creature/runtime/seams/world_mode_seam.h"
 #include "engine/log/log.h"
 #include "engine/net/network_message.h"
 #include "engine/net/network_object.h"
