@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,10 +17,12 @@
 #include "core/utility/thumbnail_renderer.h"
 #include "creature/model/creature_constructor.h"
 #include "creature/model/creature_validator.h"
+#include "creature/model/limb_constructor.h"
 #include "engine/render/camera.h"
 #include "engine/render/png_image.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/runtime/runtime.h"
 
 namespace vexmold {
@@ -72,6 +75,35 @@ TEST_F(StartSceneTest, TheCreatureIsAValidRecordThatBuildsEveryPartAndItsTwin) {
     EXPECT_EQ(creature->BodyPartConstructors().size(), 2 * look.attachedBodyParts.size());
     EXPECT_EQ(creature->LegConstructors().size(), 2u);
     EXPECT_TRUE(creature->IsTextured()) << "the pattern shows";
+}
+
+// A leg drawn from a folded bone chain collapses into flat sheets whose faces lie across their
+// vertex normals and speckle in depth; a round tube's faces follow their normals.
+TEST_F(StartSceneTest, BothLegsBakeIntoRoundTubes) {
+    CreatureConstructor* creature = BuildStartCreature(StartSceneLook::Creature(), catalogue);
+    ASSERT_EQ(creature->LegConstructors().size(), 2u);
+    for (const auto& entry : creature->LegConstructors()) {
+        auto* skinned = entry->GetGameObject()->GetComponentInChildren<engine::SkinnedMeshRenderer>();
+        ASSERT_NE(skinned, nullptr);
+        engine::Mesh bake("Leg");
+        skinned->BakeMesh(bake);
+        const auto& v = bake.Vertices();
+        const auto& n = bake.Normals();
+        ASSERT_EQ(n.size(), v.size());
+        int across = 0, faces = 0;
+        for (int s = 0; s < bake.SubMeshCount(); ++s) {
+            const auto& t = bake.GetTriangles(s);
+            for (std::size_t k = 0; k + 2 < t.size(); k += 3, ++faces) {
+                const engine::Vec3 face = glm::cross(v[t[k + 1]] - v[t[k]], v[t[k + 2]] - v[t[k]]);
+                const engine::Vec3 normal = n[t[k]] + n[t[k + 1]] + n[t[k + 2]];
+                const float d = glm::dot(face, face) > 1e-18f && glm::dot(normal, normal) > 1e-12f
+                                    ? std::abs(glm::dot(glm::normalize(face), glm::normalize(normal)))
+                                    : 0.0f;
+                across += d < 0.5f ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(across, 0) << "of " << faces << " faces of " << entry->GetGameObject()->Name();
+    }
 }
 
 TEST_F(StartSceneTest, MainCameraSeesTheCreatureOnTheGround) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -146,6 +148,65 @@ TEST_F(BuiltInCatalogueTest, RegistersEveryItemForLookUp) {
               Keybind(engine::KeyCode::Space));
     EXPECT_EQ(DatabaseManager::GetDatabase(item_databases::kBodyParts).objects.size(),
               catalogue->bodyParts.size());
+}
+
+// Seen from the front, the middle of each pupil shows the pupil, not the eyeball it sits on.
+TEST_F(BuiltInCatalogueTest, PupilsShowInFrontOfTheirEyeballs) {
+    engine::Runtime runtime;
+    engine::Runtime::Scope scope(runtime);
+    const nlohmann::json document = ReadJson(kCataloguePath);
+    int eyes = 0;
+    for (const auto& entry : document["bodyParts"]) {
+        const auto& slots = entry["materials"];
+        const auto found = std::find(slots.begin(), slots.end(), "Pupil");
+        if (found == slots.end()) continue;
+        const int pupil = static_cast<int>(found - slots.begin());
+        const std::string id = entry["id"];
+        SCOPED_TRACE(id);
+        const auto part = std::find_if(catalogue->bodyParts.begin(), catalogue->bodyParts.end(),
+                                       [&](const auto& p) { return p->Name() == id; });
+        ASSERT_NE(part, catalogue->bodyParts.end());
+        engine::GameObject* instance = engine::Instantiate(*(*part)->templates.constructible);
+        const engine::Mesh& mesh = *instance->GetComponentInChildren<engine::MeshFilter>()->SharedMesh();
+        const auto& v = mesh.Vertices();
+        engine::Vec2 low(1e9f), high(-1e9f);
+        for (std::uint32_t i : mesh.GetTriangles(pupil)) {
+            low = glm::min(low, engine::Vec2(v[i]));
+            high = glm::max(high, engine::Vec2(v[i]));
+        }
+        const engine::Vec2 centre = (low + high) * 0.5f;
+        const engine::Vec2 half = (high - low) * 0.5f;
+        // Rays along -z through a grid over the inner part of the pupil's outline.
+        int rays = 0, missed = 0;
+        for (int gy = -6; gy <= 6; ++gy) {
+            for (int gx = -6; gx <= 6; ++gx) {
+                const engine::Vec2 u(gx / 6.0f, gy / 6.0f);
+                if (glm::dot(u, u) > 0.8f * 0.8f) continue;
+                const engine::Vec2 at = centre + u * half;
+                float nearest = -1e9f;
+                int hit = -1;
+                for (int s = 0; s < mesh.SubMeshCount(); ++s) {
+                    const auto& t = mesh.GetTriangles(s);
+                    for (std::size_t k = 0; k + 2 < t.size(); k += 3) {
+                        const engine::Vec3 &a = v[t[k]], &b = v[t[k + 1]], &c = v[t[k + 2]];
+                        const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+                        if (std::abs(area) < 1e-12f) continue;
+                        const float wb = ((at.x - a.x) * (c.y - a.y) - (c.x - a.x) * (at.y - a.y)) / area;
+                        const float wc = ((b.x - a.x) * (at.y - a.y) - (at.x - a.x) * (b.y - a.y)) / area;
+                        if (wb < 0.0f || wc < 0.0f || wb + wc > 1.0f) continue;
+                        const float z = a.z + wb * (b.z - a.z) + wc * (c.z - a.z);
+                        if (z > nearest) nearest = z, hit = s;
+                    }
+                }
+                ++rays;
+                missed += hit == pupil ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(missed, 0) << "of " << rays << " rays through the pupil";
+        engine::DestroyImmediate(instance);
+        ++eyes;
+    }
+    EXPECT_GE(eyes, 2);
 }
 
 // One good entry per section beside broken ones.
