@@ -77,9 +77,10 @@ CreatureData StartSceneLook::Creature() {
     // next one; a bone facing elsewhere folds the tube flat between them. The last bone keeps the
     // creature's orientation, so the tip (and the foot on it) faces forward.
     const Vec3 step(0.04f, -0.225f, 0.0f);
+    const engine::Quat alongStep = engine::LookRotation(glm::normalize(step));
     for (int b = 0; b < 3; ++b)
         leg->bones.emplace_back(Vec3(0.2f, 0.45f, 0.1f) + step * static_cast<float>(b),
-                                b < 2 ? engine::LookRotation(glm::normalize(step)) : engine::QuatIdentity(), 40);
+                                b < 2 ? alongStep : engine::QuatIdentity(), 40);
     const std::string legGuid = leg->GUID;
     part(std::move(leg), 2, {0.2f, 0.45f, 0.1f}, {0, 0, 0}, 1.0f);
     auto foot = std::make_unique<AttachedExtremity>("foot-paw");
