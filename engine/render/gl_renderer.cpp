@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -21,6 +22,7 @@
 #include "engine/render/ui_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/ui_system.h"
@@ -138,27 +140,7 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum kind, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 2048> log{};
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = log.data();
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
-
-bool OnLayer(std::uint32_t mask, int layer) {
-    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
-}
 
 struct Collected {
     std::vector<Renderer*> renderers;
@@ -187,31 +169,11 @@ struct GlRenderer::Program {
         return location;
     }
 
-    static std::unique_ptr<Program> Build(const char* vertex, const char* fragment) {
-        std::string error;
-        const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-        const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
-        if (!vs || !fs) {
-            if (vs) glDeleteShader(vs);
-            Log::Error("Shader did not compile: {}", error);
-            return nullptr;
-        }
+    static std::unique_ptr<Program> Build(const char* vertex, const char* fragment, std::string_view what) {
+        const GLuint id = BuildGlProgram(vertex, fragment, what);
+        if (!id) return nullptr;
         auto program = std::make_unique<Program>();
-        program->id = glCreateProgram();
-        glAttachShader(program->id, vs);
-        glAttachShader(program->id, fs);
-        glLinkProgram(program->id);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program->id, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            std::array<char, 2048> log{};
-            glGetProgramInfoLog(program->id, static_cast<GLsizei>(log.size()), nullptr, log.data());
-            Log::Error("Shader did not link: {}", log.data());
-            glDeleteProgram(program->id);
-            return nullptr;
-        }
+        program->id = id;
         return program;
     }
 };
@@ -252,8 +214,8 @@ struct GlRenderer::GpuTarget {
 };
 
 GlRenderer::GlRenderer() {
-    lit_ = Program::Build(kLitVertex, kLitFragment);
-    sky_ = Program::Build(kSkyVertex, kSkyFragment);
+    lit_ = Program::Build(kLitVertex, kLitFragment, "Lit");
+    sky_ = Program::Build(kSkyVertex, kSkyFragment, "Sky");
     glGenVertexArrays(1, &emptyVertexArray_);
     ui_ = std::make_unique<UiRenderer>(*this);
     ok_ = lit_ && sky_;
@@ -489,7 +451,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const DrawTarget& target, Runt
     for (Renderer* renderer : scene.renderers) {
         if (!renderer->Enabled()) continue;
         const int layer = renderer->GetGameObject()->Layer();
-        if (!OnLayer(camera.CullingMask(), layer)) continue;
+        if (!InLayerMask(camera.CullingMask(), layer)) continue;
 
         const Mesh* mesh = nullptr;
         std::uint64_t key = 0;
@@ -526,7 +488,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const DrawTarget& target, Runt
             int count = 0;
             for (Light* light : scene.lights) {
                 if (count == kMaxLights) break;
-                if (!light->IsOn() || !OnLayer(light->CullingMask(), layer)) continue;
+                if (!light->IsOn() || !InLayerMask(light->CullingMask(), layer)) continue;
                 const Transform* t = light->GetTransform();
                 vectors[static_cast<std::size_t>(count)] = light->Type() == LightType::Directional
                                                                ? Vec4(t->Forward(), 0.0f)

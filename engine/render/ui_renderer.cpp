@@ -12,10 +12,12 @@
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_layout.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -55,27 +57,9 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    std::array<char, 2048> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    Log::Error("Interface shader did not compile: {}", log.data());
-    glDeleteShader(shader);
-    return 0;
-}
-
 // A point of the element from fractions of its rectangle (0, 0 the lower left corner).
 Vec3 At(const std::array<Vec3, 4>& corners, float u, float v) {
     return corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * v;
-}
-
-bool OnLayer(std::uint32_t mask, int layer) {
-    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
 }
 
 bool IsOverlay(const UiDrawItem& item) {
@@ -85,23 +69,7 @@ bool IsOverlay(const UiDrawItem& item) {
 }  // namespace
 
 UiRenderer::UiRenderer(GlRenderer& renderer) : renderer_(renderer) {
-    const GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertex);
-    const GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, kFragment) : 0;
-    if (vs && fs) {
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
-        GLint ok = 0;
-        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            Log::Error("Interface shader did not link");
-            glDeleteProgram(program_);
-            program_ = 0;
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+    program_ = BuildGlProgram(kVertex, kFragment, "Interface");
     if (!program_) return;
     viewProjectionLocation_ = glGetUniformLocation(program_, "uViewProjection");
     glUseProgram(program_);
@@ -214,7 +182,7 @@ void UiRenderer::DrawWorldSpace(const std::vector<UiDrawItem>& items, const Came
                                 const Mat4& viewProjection) {
     const auto drawn = [&](const UiDrawItem& item) {
         return item.canvas && item.canvas->RenderMode() == CanvasRenderMode::WorldSpace &&
-               OnLayer(camera.CullingMask(), item.graphic->GetGameObject()->Layer());
+               InLayerMask(camera.CullingMask(), item.graphic->GetGameObject()->Layer());
     };
     if (!Ok() || std::none_of(items.begin(), items.end(), drawn)) return;
     // Behind what the scene drew in front of it, without hiding anything itself.

@@ -30,4 +30,9 @@ private:
     std::array<std::string, kCount> names_;
 };
 
+// Whether a layer mask (a camera's culling mask, a light's) takes the layer; out of range never.
+constexpr bool InLayerMask(std::uint32_t mask, int layer) {
+    return layer >= 0 && layer < LayerTable::kCount && ((mask >> layer) & 1u) != 0;
+}
+
 }  // namespace engine
