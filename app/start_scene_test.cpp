@@ -15,6 +15,7 @@
 #include "app/creature_picture_check.h"
 #include "core/utility/camera_utility.h"
 #include "core/utility/thumbnail_renderer.h"
+#include "creature/model/catalogue/built_in_catalogue_for_tests.h"
 #include "creature/model/creature_constructor.h"
 #include "creature/model/creature_validator.h"
 #include "creature/model/limb_constructor.h"
@@ -44,8 +45,7 @@ protected:
 
     engine::Runtime runtime{{.name = "game", .contentDir = VEXMOLD_CONTENT_DIR}};
     engine::Runtime::Scope scope{runtime};
-    ItemCatalogue catalogue =
-        ItemCatalogue::LoadFile(std::filesystem::path(VEXMOLD_CONTENT_DIR) / ItemCatalogue::kFileName);
+    const ItemCatalogue& catalogue = BuiltInCatalogue();
 };
 
 TEST_F(StartSceneTest, PhotoOfTheCreatureShowsItsBodyColourAndBothEyes) {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "creature/model/catalogue/item_catalogue.h"
+#include "creature/model/catalogue/built_in_catalogue_for_tests.h"
 #include "creature/model/creature_constructor.h"
 #include "creature/model/creature_template.h"
 #include "creature/model/creature_validator.h"
@@ -19,14 +19,8 @@ using engine::Vec3;
 
 class LimbConstructorTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        catalogue = new ItemCatalogue(
-            ItemCatalogue::LoadFile(std::filesystem::path(VEXMOLD_CONTENT_DIR) / ItemCatalogue::kFileName));
-    }
-    static void TearDownTestSuite() { delete catalogue; }
-
     void SetUp() override {
-        catalogue->Register(*engine::GameObject::Create("databases")->AddComponent<DatabaseManager>());
+        RegisterBuiltInCatalogue();
         creature = engine::Instantiate(MakeCreatureTemplate())->GetComponent<CreatureConstructor>();
         creature->GetTransform()->SetPositionAndRotation(Vec3(1, 0, 2), engine::Euler(0, -40, 0));
     }
@@ -64,7 +58,6 @@ protected:
         return nullptr;
     }
 
-    static inline ItemCatalogue* catalogue = nullptr;
     engine::Runtime runtime;
     engine::Runtime::Scope scope{runtime};
     CreatureConstructor* creature = nullptr;

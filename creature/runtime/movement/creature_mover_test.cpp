@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/database/database_manager.h"
-#include "creature/model/catalogue/item_catalogue.h"
+#include "creature/model/catalogue/built_in_catalogue_for_tests.h"
 #include "creature/model/creature_constructor.h"
 #include "creature/model/creature_template.h"
 #include "creature/runtime/movement/creature_grounded.h"
@@ -59,14 +59,8 @@ float HorizontalDistance(const Vec3& a, const Vec3& b) { return glm::length(Hori
 // scripted input: what a player has in front of them.
 class CreatureMoverTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        catalogue = new ItemCatalogue(
-            ItemCatalogue::LoadFile(std::filesystem::path(VEXMOLD_CONTENT_DIR) / ItemCatalogue::kFileName));
-    }
-    static void TearDownTestSuite() { delete catalogue; }
-
     void SetUp() override {
-        catalogue->Register(*engine::GameObject::Create("databases")->AddComponent<DatabaseManager>());
+        RegisterBuiltInCatalogue();
         input = engine::ScriptedInput::Install(runtime);
 
         engine::GameObject* ground = engine::GameObject::Create("Ground");
@@ -134,7 +128,6 @@ protected:
                              CreatureMover::kMarkerShowParameter);
     }
 
-    static inline ItemCatalogue* catalogue = nullptr;
     engine::Runtime runtime;
     engine::Runtime::Scope scope{runtime};
     std::shared_ptr<engine::ScriptedInput> input;
