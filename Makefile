@@ -17,7 +17,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The game alone: none of the test and benchmark programs.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target vexmold-bin
 	./$(BUILD_DIR)/vexmold $(ARGS)
 
 test: build

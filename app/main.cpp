@@ -1,6 +1,7 @@
 // The vexmold executable: one runtime, the start scene, the frame loop; a window when a display
 // is there, headless otherwise.
-#include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -10,9 +11,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <variant>
 
+#include "app/command_line_options.h"
+#include "app/content_folder.h"
 #include "app/start_scene.h"
 #include "core/utility/camera_utility.h"
+#include "creature/model/catalogue/item_catalogue.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/net/network_manager.h"
@@ -32,9 +38,21 @@
 
 namespace {
 
+// Only a lock-free atomic may be touched from a signal handler.
 std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-void OnSignal(int) { stopRequested.store(true); }
+// The first interrupt asks for a stop after the current frame; a second one, for a stop that does
+// not come, ends the process at once, as the signal would by default. Async-signal-safe only.
+void OnSignal(int signal) {
+    if (stopRequested.exchange(true)) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    constexpr char kNote[] = "vexmold: stopping; interrupt again to end at once\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kNote, sizeof kNote - 1);
+}
 
 constexpr double kFramesPerSecond = 60.0;
 constexpr int kWidth = 1280;
@@ -61,8 +79,13 @@ bool WriteScreenshot(engine::Runtime& runtime, const std::filesystem::path& path
         std::fprintf(stderr, "vexmold: nothing could be drawn for the screenshot\n");
         return false;
     }
-    std::error_code ignored;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
+    std::error_code folderError;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), folderError);
+    if (folderError) {
+        std::fprintf(stderr, "vexmold: screenshot not written to %s: its folder cannot be made: %s\n",
+                     path.string().c_str(), folderError.message().c_str());
+        return false;
+    }
     std::string error;
     if (!engine::WritePng(pixels, context->Width(), context->Height(), path, &error)) {
         std::fprintf(stderr, "vexmold: screenshot not written to %s: %s\n", path.string().c_str(),
@@ -74,23 +97,21 @@ bool WriteScreenshot(engine::Runtime& runtime, const std::filesystem::path& path
     return true;
 }
 
-// How this process takes part in a network session, from the command line.
-struct SessionOptions {
-    std::optional<int> hostPort;
-    std::string bindAddress = "127.0.0.1";
-    std::string join;
-    bool relayHost = false;
-    std::string relayJoin;
-    std::string relayFolder;
-    int maxPlayers = 4;
-
-    bool Wanted() const { return hostPort || !join.empty() || relayHost || !relayJoin.empty(); }
-};
+using vexmold::SessionOptions;
 
 std::filesystem::path RelayFolder(const SessionOptions& session, engine::Runtime& runtime) {
     return session.relayFolder.empty()
                ? engine::FileRelayService::DefaultFolder(engine::DataFolder(runtime).Path())
                : std::filesystem::path(session.relayFolder);
+}
+
+// Why a host could not start, from its transport (a socket's reason is the system's).
+void PrintHostFailure(engine::NetworkManager& manager, const std::string& endpoint) {
+    const engine::UdpTransport* link = dynamic_cast<engine::UdpTransport*>(manager.Transport());
+    if (auto* relayed = dynamic_cast<engine::RelayTransport*>(manager.Transport())) link = &relayed->Link();
+    const std::string reason =
+        link && !link->StartError().empty() ? link->StartError() : "the session did not start";
+    std::fprintf(stderr, "vexmold: could not host on %s: %s\n", endpoint.c_str(), reason.c_str());
 }
 
 // Starts the network manager as host or client over UDP, directly or through the relay folder.
@@ -122,7 +143,10 @@ bool StartSession(const SessionOptions& session, engine::Runtime& runtime) {
                     .endpoint = {session.bindAddress, static_cast<std::uint16_t>(*session.hostPort)},
                     .maxConnections = connections},
                 &runtime));
-            if (!manager.StartHost()) return false;
+            if (!manager.StartHost()) {
+                PrintHostFailure(manager, session.bindAddress + ":" + std::to_string(*session.hostPort));
+                return false;
+            }
             if (auto* link = dynamic_cast<engine::UdpTransport*>(manager.Transport()))
                 std::printf("vexmold: hosting on %s:%u\n", session.bindAddress.c_str(), link->Port());
         } else if (!session.join.empty()) {
@@ -136,14 +160,18 @@ bool StartSession(const SessionOptions& session, engine::Runtime& runtime) {
             if (!manager.StartClient()) return false;
             std::printf("vexmold: joining %s\n", endpoint->ToString().c_str());
         } else {
-            engine::FileRelayService relay(engine::FileRelayOptions{.folder = RelayFolder(session, runtime)});
+            engine::FileRelayService relay(engine::FileRelayOptions{.folder = RelayFolder(session, runtime),
+                                                                    .hostAddress = session.bindAddress});
             auto transport = std::make_unique<engine::RelayTransport>(&runtime);
             if (session.relayHost) {
                 const engine::RelayAllocation allocation = relay.CreateAllocationAsync(connections).Result();
                 const std::string code = relay.GetJoinCodeAsync(allocation.allocationId).Result();
                 if (!transport->SetHostRelayData(allocation)) return false;
                 manager.SetTransport(std::move(transport));
-                if (!manager.StartHost()) return false;
+                if (!manager.StartHost()) {
+                    PrintHostFailure(manager, allocation.endpoint);
+                    return false;
+                }
                 std::printf("vexmold: hosting on %s, join code %s\n", allocation.endpoint.c_str(),
                             code.c_str());
             } else {
@@ -167,57 +195,37 @@ bool StartSession(const SessionOptions& session, engine::Runtime& runtime) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Vexmold: build a creature, then play with it."};
-    std::optional<std::int64_t> frames;
-    std::string dataDir;
-    std::string contentDir;
-    std::string screenshot;
-    bool headless = false;
-    cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--data-dir", dataDir, "Folder for saves, preferences and downloads");
-    cli.add_option("--content-dir", contentDir, "Folder of the built-in content");
-    cli.add_flag("--headless", headless, "Open no window, even when a display is there");
-    cli.add_option("--screenshot", screenshot,
-                   "After the last frame, write what the main camera sees to this PNG file");
-    SessionOptions session;
-    auto* host =
-        cli.add_option("--host", session.hostPort, "Host a session over UDP on this port (0: any free port)")
-            ->check(CLI::Range(0, 65535));
-    cli.add_option("--bind", session.bindAddress, "The IPv4 address a host listens on")
-        ->capture_default_str();
-    auto* join = cli.add_option("--join", session.join, "Join a session over UDP at HOST:PORT");
-    auto* relayHost =
-        cli.add_flag("--relay-host", session.relayHost, "Host a session and print its relay join code");
-    auto* relayJoin =
-        cli.add_option("--relay-join", session.relayJoin, "Join a session by its relay join code");
-    cli.add_option(
-        "--relay-folder", session.relayFolder,
-        "Folder of the relay registry that the processes share (default: 'relay' in the data folder)");
-    cli.add_option("--max-players", session.maxPlayers, "Players a hosted session admits, the host included")
-        ->check(CLI::Range(2, 101))
-        ->capture_default_str();
-    host->excludes(join)->excludes(relayHost)->excludes(relayJoin);
-    join->excludes(relayHost)->excludes(relayJoin);
-    relayHost->excludes(relayJoin);
-    CLI11_PARSE(cli, argc, argv);
-    if (!screenshot.empty() && !frames) frames = 1;
+    const auto parsed = vexmold::ParseCommandLine(argc, argv);
+    if (const int* exitCode = std::get_if<int>(&parsed)) return *exitCode;
+    const vexmold::CommandLineOptions& command = std::get<vexmold::CommandLineOptions>(parsed);
+    const SessionOptions& session = command.session;
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
     engine::RuntimeOptions options;
     options.name = "game";
-    options.dataDir = dataDir;
-    options.contentDir = contentDir.empty() ? std::filesystem::path(argv[0]).parent_path() / "data"
-                                            : std::filesystem::path(contentDir);
+    options.dataDir = command.dataDir;
+    options.contentDir = command.contentDir.empty() ? vexmold::DefaultContentFolder(argv[0])
+                                                    : std::filesystem::path(command.contentDir);
     // The in-process stand-ins of the online services; declared first so they outlive the runtime.
     engine::EmbeddedServices services;
     engine::Runtime runtime(options);
     services.Connect(runtime, {.drivesClock = true});
     engine::Screen::Of(runtime).SetSize(kWidth, kHeight);
 
+    // The creature is made of the catalogue's parts: without the catalogue there is nothing to show.
+    const std::filesystem::path cataloguePath = options.contentDir / vexmold::ItemCatalogue::kFileName;
+    auto catalogue =
+        std::make_shared<const vexmold::ItemCatalogue>(vexmold::ItemCatalogue::LoadFile(cataloguePath));
+    if (const vexmold::CatalogueIssue* issue = catalogue->DocumentIssue()) {
+        std::fprintf(stderr, "vexmold: the item catalogue %s cannot be used: %s\n", cataloguePath.c_str(),
+                     issue->message.c_str());
+        return 1;
+    }
+
     engine::SdlWindow* window = nullptr;
-    if (!headless && HasDisplay()) {
+    if (!command.headless && HasDisplay()) {
         if (auto made = engine::SdlWindow::Create("Vexmold", kWidth, kHeight)) {
             window = made.get();
             engine::RenderSystem::Of(runtime).UseContext(std::move(made));
@@ -243,16 +251,17 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("vexmold: %s\n", window ? "window open" : "headless");
+    std::fflush(stdout);
 
-    vexmold::RegisterStartScene(runtime.Scenes());
+    vexmold::RegisterStartScene(runtime.Scenes(), std::move(catalogue));
     runtime.Scenes().LoadScene(vexmold::kStartSceneName);
 
     if (session.Wanted() && !StartSession(session, runtime)) return 1;
 
     engine::FrameLoop loop(runtime, kFramesPerSecond);
-    const std::int64_t ran = loop.Run(frames, stopRequested);
+    const std::int64_t ran = loop.Run(command.frames, stopRequested);
     std::printf("vexmold: ran %lld frames of scene '%s'\n", static_cast<long long>(ran),
                 vexmold::kStartSceneName);
-    if (!screenshot.empty() && !WriteScreenshot(runtime, screenshot)) return 1;
+    if (!command.screenshot.empty() && !WriteScreenshot(runtime, command.screenshot)) return 1;
     return 0;
 }

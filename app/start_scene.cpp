@@ -106,8 +106,10 @@ CreatureConstructor* BuildStartCreature(const CreatureData& record, const ItemCa
     return creature;
 }
 
-void RegisterStartScene(engine::SceneManager& scenes) {
-    scenes.Register(kStartSceneName, [](engine::Scene& scene) {
+void RegisterStartScene(engine::SceneManager& scenes) { RegisterStartScene(scenes, nullptr); }
+
+void RegisterStartScene(engine::SceneManager& scenes, std::shared_ptr<const ItemCatalogue> catalogue) {
+    scenes.Register(kStartSceneName, [catalogue = std::move(catalogue)](engine::Scene& scene) {
         engine::Runtime& runtime = scene.GetRuntime();
         engine::RenderSettings& settings = engine::RenderSettings::Of(runtime);
         settings.ambientMode = engine::AmbientMode::Flat;
@@ -133,9 +135,11 @@ void RegisterStartScene(engine::SceneManager& scenes) {
         ground->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
             Coloured("Ground", StartSceneLook::kGround, 0.0f, 0.0f));
 
-        const auto catalogue =
-            ItemCatalogue::LoadFile(runtime.Options().contentDir / ItemCatalogue::kFileName);
-        CreatureConstructor* creature = BuildStartCreature(StartSceneLook::Creature(), catalogue);
+        const ItemCatalogue read =
+            catalogue ? ItemCatalogue{}
+                      : ItemCatalogue::LoadFile(runtime.Options().contentDir / ItemCatalogue::kFileName);
+        CreatureConstructor* creature =
+            BuildStartCreature(StartSceneLook::Creature(), catalogue ? *catalogue : read);
         creature->GetTransform()->SetRotation(engine::Euler(0.0f, 180.0f, 0.0f));
     });
 }

@@ -3,6 +3,8 @@
 // front of the main camera.
 #pragma once
 
+#include <memory>
+
 #include "creature/model/catalogue/item_catalogue.h"
 #include "creature/model/creature_data.h"
 #include "engine/math/color.h"
@@ -25,7 +27,10 @@ struct StartSceneLook {
     static CreatureData Creature();
 };
 
+// The scene reads the catalogue from the runtime's content folder when it loads, or takes the
+// one given (the executable reads it first, so that start-up fails without one).
 void RegisterStartScene(engine::SceneManager& scenes);
+void RegisterStartScene(engine::SceneManager& scenes, std::shared_ptr<const ItemCatalogue> catalogue);
 
 // Builds `record` into the standard creature object through its constructor, with the pattern
 // shown and a kinematic body (it stays where it is put). The catalogue's items go into the

@@ -4,8 +4,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <system_error>
 
 #include "engine/log/log.h"
 
@@ -114,24 +116,26 @@ void UdpTransport::SetOptions(UdpTransportOptions options) {
 
 bool UdpTransport::CreateHost(bool server) {
     if (host_) return false;
-    if (!EnsureEnet()) {
-        Log::Error("The UDP link could not be initialised");
+    const auto fail = [this](std::string reason) {
+        Log::Error("{}", reason);
+        startError_ = std::move(reason);
         return false;
-    }
+    };
+    startError_.clear();
+    if (!EnsureEnet()) return fail("The UDP link could not be initialised");
     const auto address = ToAddress(options_.endpoint);
-    if (!address) {
-        Log::Error("'{}' is not an address the UDP transport can use", options_.endpoint.host);
-        return false;
-    }
-    if (server && options_.maxConnections < 1) {
-        Log::Error("A UDP server needs room for at least one client");
-        return false;
-    }
+    if (!address)
+        return fail(fmt::format("'{}' is not an address the UDP transport can use", options_.endpoint.host));
+    if (server && options_.maxConnections < 1) return fail("A UDP server needs room for at least one client");
     const std::size_t peers = server ? static_cast<std::size_t>(options_.maxConnections) + kSparePeers : 1;
+    errno = 0;
     host_ = enet_host_create(server ? &*address : nullptr, peers, kChannelCount, 0, 0);
     if (!host_) {
-        Log::Error("The UDP transport could not {} {}", server ? "listen on" : "open a socket for",
-                   options_.endpoint.ToString());
+        // The link keeps the socket's errno; without one the reason is the link's own.
+        const int cause = errno;
+        startError_ = cause ? std::generic_category().message(cause) : "the link refused";
+        Log::Error("The UDP transport could not {} {}: {}", server ? "listen on" : "open a socket for",
+                   options_.endpoint.ToString(), startError_);
         return false;
     }
     host_->maximumPacketSize = options_.maxReliablePayload + UdpFraming::kHeaderSize;
@@ -152,14 +156,17 @@ bool UdpTransport::StartServer() {
 
 bool UdpTransport::StartClient() {
     if (options_.endpoint.port == 0) {
-        Log::Error("A UDP client needs the server's port");
+        startError_ = "A UDP client needs the server's port";
+        Log::Error("{}", startError_);
         return false;
     }
     if (!CreateHost(false)) return false;
     const auto address = ToAddress(options_.endpoint);
     ENetPeer* peer = enet_host_connect(host_, &*address, kChannelCount, UdpFraming::kVersion);
     if (!peer) {
-        Log::Error("The UDP transport could not start a connection to {}", options_.endpoint.ToString());
+        startError_ =
+            fmt::format("The UDP transport could not start a connection to {}", options_.endpoint.ToString());
+        Log::Error("{}", startError_);
         Shutdown();
         return false;
     }

@@ -100,6 +100,9 @@ public:
     std::size_t QueuedBytes(std::uint64_t transportId) const;
     // Client: the close code of its last link (Lost while none arrived).
     UdpCloseCode LastCloseCode() const { return lastCloseCode_; }
+    // Why the last start failed (the system's reason where there is one, as "Address already in
+    // use"); empty after a good start.
+    const std::string& StartError() const { return startError_; }
     // Server: the clients that hold a place now (ones being closed do not).
     std::size_t AdmittedCount() const;
     const UdpTransportStatistics& Statistics() const { return statistics_; }
@@ -140,6 +143,7 @@ private:
     std::deque<TransportEvent> events_;
     std::set<std::pair<std::uint32_t, std::uint16_t>> warnedSenders_;
     UdpCloseCode lastCloseCode_ = UdpCloseCode::Lost;
+    std::string startError_;
     UdpTransportStatistics statistics_;
 };
 

@@ -5,10 +5,12 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/log/log.h"
@@ -176,6 +178,22 @@ TEST(UdpTransportTest, ConnectsCarriesBothChannelsAndClosesCleanly) {
     EXPECT_EQ(s.Count(TransportEventType::TimedOut), 0);
     EXPECT_EQ(s.Count(TransportEventType::Data), 4);
     EXPECT_EQ(server.AdmittedCount(), 0u);
+}
+
+TEST(UdpTransportTest, AServerThatCannotListenKeepsTheSystemsReason) {
+    UdpTransport first(ServerOptions());
+    ASSERT_TRUE(first.StartServer());
+    EXPECT_EQ(first.StartError(), "");
+    UdpTransportOptions taken = ServerOptions();
+    taken.endpoint.port = first.Port();
+    UdpTransport second(taken);
+    EXPECT_FALSE(second.StartServer());
+    EXPECT_EQ(second.StartError(), std::generic_category().message(EADDRINUSE));
+    UdpTransportOptions unusable = ServerOptions();
+    unusable.endpoint.host = "not an address";
+    UdpTransport third(unusable);
+    EXPECT_FALSE(third.StartServer());
+    EXPECT_NE(third.StartError().find("not an address"), std::string::npos) << third.StartError();
 }
 
 TEST(UdpTransportTest, RefusesAClientBeyondThePeerLimit) {

@@ -1,7 +1,11 @@
 #include "engine/render/png_image.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <system_error>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -48,13 +52,25 @@ bool WritePng(const std::vector<std::uint8_t>& rgba, int width, int height, cons
         if (error) *error = "the image could not be encoded";
         return false;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) {
-        if (error) *error = "the file could not be written";
+    // Through the system's calls, so that a failure says why (no permission, no space...).
+    const auto fail = [error](int cause) {
+        if (error) *error = std::generic_category().message(cause);
         return false;
+    };
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(errno);
+    std::size_t done = 0;
+    while (done < png.size()) {
+        const ssize_t written = ::write(fd, png.data() + done, png.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) {
+            const int cause = errno;
+            ::close(fd);
+            return fail(cause);
+        }
+        done += static_cast<std::size_t>(written);
     }
+    if (::close(fd) != 0) return fail(errno);
     return true;
 }
 

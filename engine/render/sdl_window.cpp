@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 #include "engine/log/log.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
@@ -11,6 +13,14 @@ namespace engine {
 std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Info("No window: {}", SDL_GetError());
+        return nullptr;
+    }
+    // When the display is out of reach SDL can fall back to a driver that shows nothing; that is
+    // no window, and the off-screen context draws the same without pretending to be one.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver.empty() || driver == "offscreen" || driver == "dummy") {
+        Log::Info("No window: SDL reaches no display (its video driver is '{}')", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

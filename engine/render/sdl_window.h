@@ -16,7 +16,8 @@ class Runtime;
 
 class SdlWindow final : public GraphicsContext {
 public:
-    // Null, with the reason logged, when no window can be opened (no display).
+    // Null, with the reason logged, when no window can be opened (no display, or only SDL's
+    // off-screen or dummy video driver).
     static std::unique_ptr<SdlWindow> Create(const std::string& title, int width, int height);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -92,6 +93,11 @@ TEST(TextFile, ReadsWholeFilesUpToTheCap) {
     EXPECT_FALSE(ReadTextFile(folder / "missing", 100, &error));
     EXPECT_EQ(error, "no such file");
     EXPECT_FALSE(ReadTextFile(folder.Path(), 100, &error)) << "a folder is no text file";
+    EXPECT_EQ(error, "not a regular file");
+    // Opening a FIFO for reading waits for a writer: it must be refused without being opened.
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadTextFile(folder / "fifo", 100, &error));
+    EXPECT_EQ(error, "not a regular file");
 
     WriteRaw(folder / "ten", "0123456789");
     EXPECT_EQ(ReadTextFile(folder / "ten", 10), "0123456789");

@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -67,22 +67,34 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::
         if (error) *error = std::move(reason);
         return std::nullopt;
     };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code ignored;
-        return fail(std::filesystem::exists(file, ignored) ? "the file cannot be opened" : "no such file");
-    }
+    // Only a regular file is opened: opening a FIFO or a device can wait for ever.
+    std::error_code statusError;
+    const auto status = std::filesystem::status(file, statusError);
+    if (status.type() == std::filesystem::file_type::not_found) return fail("no such file");
+    if (statusError) return fail(statusError.message());
+    if (!std::filesystem::is_regular_file(status)) return fail("not a regular file");
+    // Non-blocking, and checked again once open, in case the name now leads elsewhere.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.Get() < 0) return fail(std::generic_category().message(errno));
+    struct stat opened {};
+    if (::fstat(fd.Get(), &opened) != 0) return fail(std::generic_category().message(errno));
+    if (!S_ISREG(opened.st_mode)) return fail("not a regular file");
     // Counted as it comes: the size a file reports may be wrong or change while it is read.
     const std::size_t limit = maxBytes + kByteOrderMark.size();  // a byte-order mark does not count
     std::string text;
     char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        const auto count = static_cast<std::size_t>(in.gcount());
+    for (;;) {
+        const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail(std::generic_category().message(errno));
+        }
+        if (got == 0) break;
+        const auto count = static_cast<std::size_t>(got);
         if (count > limit - text.size())
             return fail(fmt::format("the file is longer than {} bytes", maxBytes));
         text.append(buffer, count);
     }
-    if (in.bad()) return fail("the file cannot be read");
     if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
     if (text.size() > maxBytes) return fail(fmt::format("the file is longer than {} bytes", maxBytes));
     return text;

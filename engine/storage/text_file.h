@@ -10,8 +10,9 @@
 
 namespace engine {
 
-// The file's text without a leading UTF-8 byte-order mark; nothing when the file is missing,
-// unreadable or longer than `maxBytes` (the reason goes to `error`).
+// The file's text without a leading UTF-8 byte-order mark; nothing when the file is missing, not
+// a regular file (a FIFO or a device is never opened), unreadable or longer than `maxBytes` (the
+// reason, the system's where it has one, goes to `error`).
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::size_t maxBytes,
                                         std::string* error = nullptr);
 

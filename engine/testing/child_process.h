@@ -62,6 +62,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    // Sends the child a signal; false once it has been waited for.
+    bool Signal(int signal) const { return pid_ > 0 && !exitCode_ && ::kill(pid_, signal) == 0; }
     const std::string& Output() const { return output_; }
 
     void CloseStdin() {

@@ -1,7 +1,6 @@
 #include "creature/model/catalogue/item_catalogue.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -16,6 +15,7 @@
 #include "creature/model/catalogue/pattern_generator.h"
 #include "creature/model/item_databases.h"
 #include "engine/log/log.h"
+#include "engine/storage/text_file.h"
 
 namespace vexmold {
 
@@ -583,25 +583,21 @@ ItemCatalogue ItemCatalogue::Parse(std::string_view text) {
 }
 
 ItemCatalogue ItemCatalogue::LoadFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    std::ifstream in(path, std::ios::binary);
-    if (error || !in) {
+    std::string error;
+    const auto text = engine::ReadTextFile(path, kMaxBytes, &error);
+    if (!text) {
         ItemCatalogue catalogue;
-        engine::Log::Warning("Item catalogue: cannot read {}", path.string());
-        catalogue.issues.push_back({"", "cannot read " + path.string()});
+        engine::Log::Warning("Item catalogue: cannot read {}: {}", path.string(), error);
+        catalogue.issues.push_back({"", std::move(error)});
         return catalogue;
     }
-    if (size > kMaxBytes) {
-        ItemCatalogue catalogue;
-        engine::Log::Warning("Item catalogue: {} is larger than {} bytes", path.string(), kMaxBytes);
-        catalogue.issues.push_back({"", path.string() + " is too large"});
-        return catalogue;
-    }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return Parse(text);
+    return Parse(*text);
+}
+
+const CatalogueIssue* ItemCatalogue::DocumentIssue() const {
+    for (const CatalogueIssue& issue : issues)
+        if (issue.id.empty()) return &issue;
+    return nullptr;
 }
 
 void ItemCatalogue::Register(DatabaseManager& manager) const {

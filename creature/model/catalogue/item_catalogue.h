@@ -42,7 +42,11 @@ public:
 
     // Reads a catalogue document; never throws. Each issue is also logged as a warning.
     static ItemCatalogue Parse(std::string_view text);
+    // A file that cannot be read (missing, not a regular file, unreadable, too large) gives one
+    // issue without an id whose message is the reason.
     static ItemCatalogue LoadFile(const std::filesystem::path& path);
+    // The issue that kept the whole document from loading, if there is one.
+    const CatalogueIssue* DocumentIssue() const;
 
     // Puts every item into the database of its kind, making the databases the manager lacks.
     void Register(DatabaseManager& manager) const;

@@ -1,6 +1,7 @@
 #include "creature/model/catalogue/item_catalogue.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
+#include "engine/testing/temporary_folder.h"
 
 namespace vexmold {
 namespace {
@@ -300,6 +302,17 @@ TEST(ItemCatalogueTest, UnreadableDocumentsLoadNothing) {
     }
     const ItemCatalogue missing = ItemCatalogue::LoadFile("/nonexistent/items.json");
     ASSERT_EQ(missing.issues.size(), 1u);
+    ASSERT_EQ(missing.DocumentIssue(), &missing.issues[0]);
+    EXPECT_EQ(missing.issues[0].message, "no such file");
+}
+
+TEST(ItemCatalogueTest, OnlyARegularFileIsRead) {
+    engine::TemporaryFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "items.json").c_str(), 0600), 0);
+    const ItemCatalogue fifo = ItemCatalogue::LoadFile(folder / "items.json");
+    ASSERT_NE(fifo.DocumentIssue(), nullptr);
+    EXPECT_EQ(fifo.DocumentIssue()->message, "not a regular file");
+    EXPECT_EQ(ItemCatalogue::LoadFile(folder.Path()).DocumentIssue()->message, "not a regular file");
 }
 
 }  // namespace
