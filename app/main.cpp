@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "app/start_scene.h"
 #include "core/utility/camera_utility.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -29,6 +28,7 @@
 #include "engine/services/file_relay_service.h"
 #include "engine/storage/data_folder.h"
 #include "engine/time/frame_loop.h"
+#include "world/start_scene.h"
 
 namespace {
 

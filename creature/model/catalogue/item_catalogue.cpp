@@ -9,13 +9,13 @@
 #include <set>
 #include <sstream>
 
-#include "app/settings/keybindings.h"
 #include "creature/model/body_part_kinds.h"
 #include "creature/model/catalogue/part_mesh_builder.h"
 #include "creature/model/catalogue/part_template_builder.h"
 #include "creature/model/catalogue/pattern_generator.h"
 #include "creature/model/item_databases.h"
 #include "engine/log/log.h"
+#include "profile/keybindings/keybindings.h"
 
 namespace vexmold {
 

@@ -4,7 +4,6 @@
 #include <limits>
 #include <numbers>
 
-#include "app/settings/keybindings_manager.h"
 #include "core/database/database_manager.h"
 #include "core/system/system_utility.h"
 #include "core/utility/finite_utility.h"
@@ -40,6 +39,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/event_system.h"
+#include "profile/keybindings/keybindings_manager.h"
 #include "ui/dialogs/confirmation_dialog.h"
 #include "ui/dialogs/information_dialog.h"
 #include "ui/dialogs/input_dialog.h"
