@@ -16,7 +16,6 @@
 
 #include "app/command_line_options.h"
 #include "app/content_folder.h"
-#include "app/start_scene.h"
 #include "core/utility/camera_utility.h"
 #include "creature/model/catalogue/item_catalogue.h"
 #include "engine/input/input.h"
@@ -35,6 +34,7 @@
 #include "engine/services/file_relay_service.h"
 #include "engine/storage/data_folder.h"
 #include "engine/time/frame_loop.h"
+#include "world/start_scene.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/start_scene.h"
 #include "core/utility/camera_utility.h"
 #include "creature/model/creature_constructor.h"
 #include "engine/log/log.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_objects.h"
+#include "world/start_scene.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "core/text/text_sanitizer.h"
 
+#include "core/notice/notifier.h"
 #include "core/text/text_utility.h"
+#include "engine/runtime/runtime.h"
 #include "engine/text/pattern.h"
 #include "engine/text/profanity_filter.h"
 #include "engine/text/utf.h"
-#include "ui/dialogs/information_dialog.h"
 
 namespace vexmold {
 
@@ -18,16 +19,16 @@ bool TextSanitizer::TrySanitize(std::string_view text, int maxLength, bool check
     std::string cleaned = Trim(TextUtility::StripIgnored(text));
     if (cleaned.empty()) return false;
     if (maxLength < 0 || engine::Utf16Length(cleaned) > static_cast<std::size_t>(maxLength)) {
-        InformationDialog::Inform(TextUtility::Localize(kTooLongTitle),
-                                 TextUtility::Localize(kTooLongMessage, {maxLength}));
+        INotifier::Notify(engine::Runtime::CurrentOrNull(), TextUtility::Localize(kTooLongTitle),
+                          TextUtility::Localize(kTooLongMessage, {maxLength}));
         return false;
     }
     if (checkProfanity) {
         const std::vector<std::string> words =
             engine::IProfanityFilter::Current().ListAll(cleaned, engine::ProfanitySources::All);
         if (!words.empty()) {
-            InformationDialog::Inform(TextUtility::Localize(kProfanityTitle),
-                                     TextUtility::Localize(kProfanityMessage, {TextUtility::JoinList(words)}));
+            INotifier::Notify(engine::Runtime::CurrentOrNull(), TextUtility::Localize(kProfanityTitle),
+                              TextUtility::Localize(kProfanityMessage, {TextUtility::JoinList(words)}));
             return false;
         }
     }

@@ -1,5 +1,5 @@
 // The check every user-typed text passes before use (creature names, world names, chat): strip,
-// trim, length limit, profanity, with the information dialog where the user must be told why.
+// trim, length limit, profanity, telling the player why through the runtime's notifier.
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@ class TextSanitizer {
 public:
     TextSanitizer() = delete;
 
-    // Dialog texts, in the game's string table.
+    // Notice texts, in the game's string table.
     static constexpr const char* kTooLongTitle = "text.too_long.title";
     static constexpr const char* kTooLongMessage = "text.too_long.message";  // {0}: the limit
     static constexpr const char* kProfanityTitle = "text.profanity.title";

@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/notice/notifier.h"
 #include "core/text/text_utility.h"
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/text/profanity_filter.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/ui_objects.h"
-#include "ui/dialogs/dialog_builder.h"
-#include "ui/dialogs/information_dialog.h"
 
 namespace vexmold {
 namespace {
@@ -37,20 +34,23 @@ public:
     engine::ProfanitySources lastSources = engine::ProfanitySources::Enabled;
 };
 
-// The game's information dialog in a scene, with what it showed each time it opened.
-class ShownDialogs {
+// Stands where the interface's information dialog would, with every notice it was given.
+class ShownNotices final : public INotifier {
 public:
     struct Shown {
         std::string title;
         std::string message;
     };
-    ShownDialogs() {
-        engine::Canvas* canvas = engine::CreateOverlayCanvas("canvas");
-        dialog = DialogBuilder::BuildInformationDialog(canvas->GetTransform());
-        dialog->OnOpen.AddListener([this] { shown.push_back({dialog->titleText->GetText(), dialog->informationMessageText->GetText()}); });
+    void Inform(const std::string& title, const std::string& message) override {
+        shown.push_back({title, message});
     }
-    InformationDialog* dialog = nullptr;
     std::vector<Shown> shown;
+
+    static std::shared_ptr<ShownNotices> In(engine::Runtime& runtime) {
+        auto notices = std::make_shared<ShownNotices>();
+        INotifier::Set(runtime, notices);
+        return notices;
+    }
 };
 
 class TextSanitizerTest : public ::testing::Test {
@@ -65,7 +65,7 @@ protected:
     engine::Runtime runtime;
     engine::Runtime::Scope scope;
     std::shared_ptr<CountingFilter> filter = std::make_shared<CountingFilter>();
-    std::unique_ptr<ShownDialogs> dialogs = std::make_unique<ShownDialogs>();
+    std::shared_ptr<ShownNotices> notices = ShownNotices::In(runtime);
 };
 
 TEST_F(TextSanitizerTest, StripsTrimsAndChecksTheLength) {
@@ -79,7 +79,7 @@ TEST_F(TextSanitizerTest, StripsTrimsAndChecksTheLength) {
     const Case cases[] = {
         {"  Rex  ", 10, true, "Rex", false},
         {"   \t ", 10, false, "", false},                   // white space only: silent
-        {"<b></b>\x01\xE2\x80\x8B", 10, false, "", false},   // only ignored characters: silent
+        {"<b></b>\x01\xE2\x80\x8B", 10, false, "", false},  // only ignored characters: silent
         {"<b>Rex</b>", 3, true, "Rex", false},              // exactly the limit after stripping
         {"Rexy", 3, false, "", true},
         {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 3, false, "", true},  // two pictographs are four units
@@ -87,22 +87,21 @@ TEST_F(TextSanitizerTest, StripsTrimsAndChecksTheLength) {
         {"\xC3\xA9t\xC3\xA9", 3, true, "\xC3\xA9t\xC3\xA9", false},
     };
     for (const Case& c : cases) {
-        dialogs->shown.clear();
+        notices->shown.clear();
         std::string result = "stale";
         EXPECT_EQ(TextSanitizer::TrySanitize(c.text, c.maxLength, false, result), c.ok) << c.text;
         EXPECT_EQ(result, c.result) << c.text;
-        EXPECT_EQ(dialogs->shown.size(), c.dialog ? 1u : 0u) << c.text;
+        EXPECT_EQ(notices->shown.size(), c.dialog ? 1u : 0u) << c.text;
     }
     EXPECT_EQ(filter->calls, 0) << "no profanity check was asked for";
 }
 
-TEST_F(TextSanitizerTest, TheLengthDialogNamesTheLimit) {
+TEST_F(TextSanitizerTest, TheLengthNoticeNamesTheLimit) {
     std::string result;
     EXPECT_FALSE(TextSanitizer::TrySanitize("far too long", 5, true, result));
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].title, "Too long");
-    EXPECT_EQ(dialogs->shown[0].message, "Please use at most 5 characters.");
-    EXPECT_TRUE(dialogs->dialog->IsOpen());
+    ASSERT_EQ(notices->shown.size(), 1u);
+    EXPECT_EQ(notices->shown[0].title, "Too long");
+    EXPECT_EQ(notices->shown[0].message, "Please use at most 5 characters.");
     EXPECT_EQ(filter->calls, 0) << "the length fails before the filter is asked";
 }
 
@@ -110,14 +109,14 @@ TEST_F(TextSanitizerTest, ProfanityAsksEverySourceAndListsTheWords) {
     std::string result;
     EXPECT_TRUE(TextSanitizer::TrySanitize("nice name", 20, true, result));
     EXPECT_EQ(result, "nice name");
-    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_TRUE(notices->shown.empty());
 
     EXPECT_FALSE(TextSanitizer::TrySanitize("heck darn", 20, true, result));
     EXPECT_EQ(result, "");
     EXPECT_EQ(filter->lastSources, engine::ProfanitySources::All);
-    ASSERT_EQ(dialogs->shown.size(), 1u);
-    EXPECT_EQ(dialogs->shown[0].title, "Not allowed");
-    EXPECT_EQ(dialogs->shown[0].message, "Please do not use heck and darn.");
+    ASSERT_EQ(notices->shown.size(), 1u);
+    EXPECT_EQ(notices->shown[0].title, "Not allowed");
+    EXPECT_EQ(notices->shown[0].message, "Please do not use heck and darn.");
 }
 
 TEST(TextSanitizerRealFilterTest, TheShippedWordListsAreUsed) {
@@ -125,14 +124,14 @@ TEST(TextSanitizerRealFilterTest, TheShippedWordListsAreUsed) {
     options.contentDir = VEXMOLD_CONTENT_DIR;
     engine::Runtime runtime(options);
     engine::Runtime::Scope scope(runtime);
-    ShownDialogs dialogs;
+    const auto notices = ShownNotices::In(runtime);
     std::string result;
     EXPECT_FALSE(TextSanitizer::TrySanitize("Shit Happens", 30, true, result));
     EXPECT_TRUE(TextSanitizer::TrySanitize("Shiitake", 30, true, result));
-    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(notices->shown.size(), 1u);
 }
 
-TEST(TextSanitizerWithoutDialogTest, TheMessageIsLoggedWhenThereIsNoDialog) {
+TEST(TextSanitizerWithoutDialogTest, TheMessageIsLoggedWhenNothingShowsIt) {
     engine::RuntimeOptions options;
     options.contentDir = VEXMOLD_CONTENT_DIR;
     engine::Runtime runtime(options);

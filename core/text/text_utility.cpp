@@ -8,7 +8,6 @@
 #include "engine/log/log.h"
 #include "engine/text/localization.h"
 #include "engine/text/pattern.h"
-#include "ui/components/localized_text.h"
 
 namespace vexmold {
 
@@ -117,10 +116,6 @@ std::string TextUtility::Localize(std::string_view key, std::span<const engine::
 }
 
 bool TextUtility::HasEntry(std::string_view key) { return engine::Localization::Current().HasEntry(kStringTable, key); }
-
-void TextUtility::SetLabelArguments(LocalizedText* label, std::vector<engine::FormatArgument> arguments) {
-    if (label) label->SetArguments(std::move(arguments));
-}
 
 Version TextUtility::ParseVersion(std::string_view input) {
     std::string text = RemoveAll(RemoveAll(std::string(input), kVersionPrefix), kVersionSuffix);

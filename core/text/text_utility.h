@@ -2,6 +2,7 @@
 // texts, colour mark-up, list joining, number texts, the localised lookup and version parsing.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -13,8 +14,6 @@
 #include "engine/text/composite_format.h"
 
 namespace vexmold {
-
-class LocalizedText;
 
 class TextUtility {
 public:
@@ -56,8 +55,13 @@ public:
         return Localize(key, std::span<const engine::FormatArgument>(arguments.begin(), arguments.size()));
     }
     static bool HasEntry(std::string_view key);
-    // Hands new format arguments to a localised label (nothing for a null label).
-    static void SetLabelArguments(LocalizedText* label, std::vector<engine::FormatArgument> arguments);
+    // Hands new format arguments to a localised label through its SetArguments (nothing for a
+    // null label); any label type of the interface will do.
+    template <class Label>
+    static void SetLabelArguments(Label* label, std::vector<engine::FormatArgument> arguments) {
+        if (label) label->SetArguments(std::move(arguments));
+    }
+    static void SetLabelArguments(std::nullptr_t, std::vector<engine::FormatArgument>) {}
 
     // The version in the text, or kDefaultVersion (with one log line) when there is none.
     static Version ParseVersion(std::string_view text);

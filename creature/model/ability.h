@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/settings/keybind.h"
 #include "creature/model/item.h"
 #include "engine/scene/behaviour.h"
+#include "profile/keybindings/keybind.h"
 
 namespace vexmold {
 

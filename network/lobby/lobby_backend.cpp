@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "ui/dialogs/information_dialog.h"
+#include "core/notice/notifier.h"
 #include "core/text/text_utility.h"
 #include "engine/log/log.h"
 #include "engine/net/network_manager.h"
@@ -132,7 +132,7 @@ void LobbyBackend::ReportLobbyLost(const std::string& reason) {
     engine::Runtime* runtime = runtime_;
     link->LeaveWithoutSession([runtime, message] {
         engine::Runtime::Scope inner(*runtime);
-        InformationDialog::Inform(TextUtility::Localize(LOBBY_LOST_TITLE_KEY), message);
+        INotifier::Notify(runtime, TextUtility::Localize(LOBBY_LOST_TITLE_KEY), message);
     });
 }
 

@@ -2,17 +2,19 @@
 // and a newer request press) and a close button, over a panel that is hidden while the dialog
 // is closed. A dialog is never queued: opening it while it is open first presses its ignore
 // button, so the previous caller hears its ignore (or cancel) answer, then shows the new request.
+// The registered instance tells its runtime's ModalDialogs whether it is open.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "core/singleton/menu_singleton.h"
+#include "core/notice/modal_dialogs.h"
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "ui/menu/menu_singleton.h"
 
 namespace vexmold {
 
@@ -42,6 +44,13 @@ protected:
     void Awake() override {
         MenuSingleton<T>::Awake();
         canvasGroup = this->template GetComponent<engine::CanvasGroup>();
+        if (this->IsRegisteredInstance())
+            ModalDialogs::Of(this->GetRuntime()).Register(*this, [this] { return this->IsOpen(); });
+    }
+
+    void OnDestroy() override {
+        if (auto* modal = this->GetRuntime().template Find<ModalDialogs>()) modal->Unregister(*this);
+        MenuSingleton<T>::OnDestroy();
     }
 
     void Start() override {

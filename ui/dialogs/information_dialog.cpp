@@ -1,9 +1,45 @@
 #include "ui/dialogs/information_dialog.h"
 
 #include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
 #include "ui/dialogs/dialog_texts.h"
 
 namespace vexmold {
+
+namespace {
+
+// Shows a notice in the dialog, in the dialog's own runtime.
+class DialogNotifier final : public INotifier {
+public:
+    explicit DialogNotifier(InformationDialog* dialog) : dialog_(dialog) {}
+    void Inform(const std::string& title, const std::string& message) override {
+        InformationDialog* dialog = dialog_.Get();
+        if (!dialog) {
+            engine::Log::Warning("{}: {}", title, message);
+            return;
+        }
+        engine::Runtime::Scope scope(dialog->GetRuntime());
+        InformationDialog::Inform(title, message);
+    }
+
+private:
+    engine::Ref<InformationDialog> dialog_;
+};
+
+}  // namespace
+
+void InformationDialog::Awake() {
+    Dialog<InformationDialog>::Awake();
+    if (!IsRegisteredInstance()) return;
+    notifier_ = std::make_shared<DialogNotifier>(this);
+    INotifier::Set(GetRuntime(), notifier_);
+}
+
+void InformationDialog::OnDestroy() {
+    if (notifier_ && INotifier::In(GetRuntime()) == notifier_.get()) INotifier::Set(GetRuntime(), nullptr);
+    notifier_.reset();
+    Dialog<InformationDialog>::OnDestroy();
+}
 
 void InformationDialog::Inform(const std::string& title, const std::string& message, const std::string& okay,
                                bool closable, std::function<void()> onOkay, std::function<void()> onClose,

@@ -1,10 +1,13 @@
 // Tells the player something: a message with an okay button. The close button and the ignore
-// button (Escape, a newer request) have answers of their own.
+// button (Escape, a newer request) have answers of their own. The registered instance is its
+// runtime's notifier, so notices from below the interface open it.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "core/notice/notifier.h"
 #include "ui/dialogs/dialog.h"
 
 namespace vexmold {
@@ -27,6 +30,13 @@ public:
                        bool closable = true, std::function<void()> onOkay = {},
                        std::function<void()> onClose = {}, std::function<void()> onIgnore = {},
                        bool blurred = false);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    std::shared_ptr<INotifier> notifier_;
 };
 
 }  // namespace vexmold

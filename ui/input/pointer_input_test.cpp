@@ -1,4 +1,4 @@
-// The pointer and key components driven as a player drives them, frame by frame.
+// The pointer components driven as a player drives them, frame by frame.
 #include <gtest/gtest.h>
 
 #include "core/system/system_utility.h"
@@ -14,7 +14,6 @@
 #include "ui/input/click_ui.h"
 #include "ui/input/drag_ui.h"
 #include "ui/input/draggable_3d.h"
-#include "ui/input/keybind_input.h"
 #include "ui/input/pointer_3d.h"
 #include "ui/input/select.h"
 
@@ -22,7 +21,6 @@ namespace vexmold {
 namespace {
 
 using engine::GameObject;
-using engine::KeyCode;
 using engine::PointerButton;
 using engine::Vec2;
 using engine::Vec3;
@@ -338,67 +336,6 @@ TEST_F(DragTest, ADragBelowTheThresholdNeverBegins) {
     ui.PressAt(OnScreen(drag->GetTransform()->Position()));
     ui.Release();
     EXPECT_TRUE(events.empty()) << "a press over the interface starts nothing";
-}
-
-TEST_F(PointerTest, KeyBindingsMatchTheirModifiers) {
-    const Keybind undo(KeyCode::Z, KeyCode::LeftControl);
-    const Keybind plainZ(KeyCode::Z);
-    const Keybind shift(KeyCode::LeftShift);
-    struct Case {
-        const char* what;
-        std::vector<KeyCode> held;
-        bool undoMatches, plainMatches, shiftMatches;
-    };
-    const Case cases[] = {
-        {"Ctrl+Z", {KeyCode::LeftControl, KeyCode::Z}, true, false, false},
-        {"Z alone", {KeyCode::Z}, false, true, false},
-        {"right Ctrl+Z", {KeyCode::RightControl, KeyCode::Z}, false, false, false},
-        {"Alt+Z", {KeyCode::LeftAlt, KeyCode::Z}, false, false, false},
-        {"shift alone", {KeyCode::LeftShift}, false, false, true},
-    };
-    for (const Case& c : cases) {
-        for (KeyCode key : c.held) ui.input->KeyDown(key);
-        ui.Frame();
-        EXPECT_EQ(KeybindInput::WasPressed(undo), c.undoMatches) << c.what;
-        EXPECT_EQ(KeybindInput::WasPressed(plainZ), c.plainMatches) << c.what;
-        EXPECT_EQ(KeybindInput::WasPressed(shift), c.shiftMatches) << c.what;
-        ui.Frame();
-        EXPECT_EQ(KeybindInput::IsHeld(undo), c.undoMatches) << c.what << ", held";
-        EXPECT_FALSE(KeybindInput::WasPressed(plainZ)) << c.what << ", a press lasts a frame";
-        for (KeyCode key : c.held) ui.input->KeyUp(key);
-        ui.Frame();
-        EXPECT_FALSE(KeybindInput::IsHeld(undo)) << c.what;
-    }
-    ui.input->KeyDown(KeyCode::LeftControl);
-    ui.input->KeyDown(KeyCode::Z);
-    ui.Frame();
-    ui.input->KeyUp(KeyCode::Z);
-    ui.Frame();
-    EXPECT_TRUE(KeybindInput::WasReleased(undo));
-}
-
-TEST_F(PointerTest, LookComesFromThePointerOrTheFirstFreeTouch) {
-    float x = 0.0f;
-    float y = 0.0f;
-    ui.MoveTo({100, 100});
-    ui.Frame();
-    EXPECT_FALSE(KeybindInput::ReadLook(x, y));
-    ui.MoveTo({130, 90});
-    EXPECT_TRUE(KeybindInput::ReadLook(x, y));
-    EXPECT_FLOAT_EQ(x, 3.0f);
-    EXPECT_FLOAT_EQ(y, -1.0f);
-
-    SetDevice(engine::DeviceType::Handheld);
-    Panel({100, 500}, {100, 100});
-    ui.input->TouchBegin(0, {100, 500});  // on the interface
-    ui.input->TouchBegin(1, {600, 300});
-    ui.Frame();
-    ui.input->TouchMove(0, {150, 500});
-    ui.input->TouchMove(1, {600, 320});
-    ui.Frame();
-    EXPECT_TRUE(KeybindInput::ReadLook(x, y));
-    EXPECT_FLOAT_EQ(x, 0.0f);
-    EXPECT_FLOAT_EQ(y, 2.0f) << "the touch on the interface is skipped";
 }
 
 }  // namespace

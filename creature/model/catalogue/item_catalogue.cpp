@@ -8,7 +8,6 @@
 #include <set>
 #include <sstream>
 
-#include "app/settings/keybindings.h"
 #include "creature/model/body_part_kinds.h"
 #include "creature/model/catalogue/part_mesh_builder.h"
 #include "creature/model/catalogue/part_template_builder.h"
@@ -16,6 +15,7 @@
 #include "creature/model/item_databases.h"
 #include "engine/log/log.h"
 #include "engine/storage/text_file.h"
+#include "profile/keybindings/keybindings.h"
 
 namespace vexmold {
 

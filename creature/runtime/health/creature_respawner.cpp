@@ -1,11 +1,11 @@
 #include "creature/runtime/health/creature_respawner.h"
 
-#include "app/settings/keybindings_manager.h"
 #include "creature/runtime/health/creature_health.h"
 #include "creature/runtime/seams/editor_seam.h"
 #include "creature/runtime/seams/minigame_state_seam.h"
 #include "engine/scene/game_object.h"
-#include "ui/input/keybind_input.h"
+#include "profile/keybindings/keybind_input.h"
+#include "profile/keybindings/keybindings_manager.h"
 
 namespace vexmold {
 

@@ -3,8 +3,8 @@
 // is playing. The death handling then brings the creature back.
 #pragma once
 
-#include "app/settings/keybind.h"
 #include "engine/scene/behaviour.h"
+#include "profile/keybindings/keybind.h"
 
 namespace vexmold {
 

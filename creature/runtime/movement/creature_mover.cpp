@@ -4,8 +4,8 @@
 #include <limits>
 #include <numbers>
 
-#include "app/settings/keybindings_manager.h"
 #include "core/database/database_manager.h"
+#include "core/notice/modal_dialogs.h"
 #include "core/system/system_utility.h"
 #include "core/utility/finite_utility.h"
 #include "core/utility/physics_utility.h"
@@ -40,9 +40,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/event_system.h"
-#include "ui/dialogs/confirmation_dialog.h"
-#include "ui/dialogs/information_dialog.h"
-#include "ui/dialogs/input_dialog.h"
+#include "profile/keybindings/keybindings_manager.h"
 
 namespace vexmold {
 
@@ -81,12 +79,6 @@ const Keybindings& Bindings() {
     return defaults;
 }
 
-template <class T>
-bool DialogOpen() {
-    const T* dialog = T::Instance();
-    return dialog && dialog->IsOpen();
-}
-
 }  // namespace
 
 float CreatureMover::MoveSpeed() const {
@@ -100,8 +92,7 @@ bool CreatureMover::CanMove() const {
     if (runtime.Get<CinematicsSeam>().playing) return false;
     if (runtime.Get<CameraOrbitSeam>().freeLookActive) return false;
     if (!runtime.Get<EditorSeam>().IsPlayMode()) return false;
-    if (DialogOpen<ConfirmationDialog>() || DialogOpen<InputDialog>() || DialogOpen<InformationDialog>())
-        return false;
+    if (ModalDialogs::Of(runtime).AnyOpen()) return false;
     const MenusSeam& menus = runtime.Get<MenusSeam>();
     return !menus.pauseMenuOpen && !menus.chatMenuOpen;
 }

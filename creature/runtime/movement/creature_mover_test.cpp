@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/database/database_manager.h"
+#include "core/notice/modal_dialogs.h"
 #include "creature/model/catalogue/built_in_catalogue_for_tests.h"
 #include "creature/model/creature_constructor.h"
 #include "creature/model/creature_template.h"
@@ -35,10 +36,6 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/system/system_info.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/ui_objects.h"
-#include "ui/dialogs/dialog_builder.h"
-#include "ui/dialogs/information_dialog.h"
 
 namespace vexmold {
 namespace {
@@ -258,6 +255,7 @@ TEST_F(CreatureMoverTest, TeleportToAPoseThatIsNotFiniteIsRefused) {
 
 TEST_F(CreatureMoverTest, NoInputWhileEditingPausedChattingInACinematicOrLookingAround) {
     MakeCreature();
+    bool dialogOpen = false;
     struct Blocker {
         const char* name;
         std::function<void(bool)> set;
@@ -271,16 +269,10 @@ TEST_F(CreatureMoverTest, NoInputWhileEditingPausedChattingInACinematicOrLooking
         {"chat menu", [&](bool on) { runtime.Get<MenusSeam>().chatMenuOpen = on; }},
         {"cinematic", [&](bool on) { runtime.Get<CinematicsSeam>().playing = on; }},
         {"free look", [&](bool on) { runtime.Get<CameraOrbitSeam>().freeLookActive = on; }},
-        {"information dialog",
-         [&](bool on) {
-             if (on) {
-                 InformationDialog::Inform("Note", "Saved.");
-             } else {
-                 InformationDialog::Instance()->Close(true);
-             }
-         }},
+        {"modal dialog", [&](bool on) { dialogOpen = on; }},
     };
-    DialogBuilder::BuildAll(engine::CreateOverlayCanvas("canvas")->GetTransform());
+    ModalDialogs::Of(runtime).Register(*engine::GameObject::Create("dialog")->GetTransform(),
+                                       [&] { return dialogOpen; });
     runtime.Tick(kFrame);
     for (const Blocker& blocker : blockers) {
         blocker.set(true);

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings/keybind.h"
 #include "engine/runtime/event.h"
+#include "profile/keybindings/keybind.h"
 
 namespace vexmold {
 

@@ -1,4 +1,4 @@
-#include "app/settings/keybind.h"
+#include "profile/keybindings/keybind.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "app/start_scene.h"
+#include "world/start_scene.h"
 
 #include <memory>
 #include <string>

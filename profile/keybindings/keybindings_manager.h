@@ -3,8 +3,8 @@
 // keys to the registry that menus and ability kinds join.
 #pragma once
 
-#include "app/settings/keybindings.h"
 #include "core/save/data_manager.h"
+#include "profile/keybindings/keybindings.h"
 
 namespace vexmold {
 

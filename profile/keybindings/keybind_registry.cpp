@@ -1,8 +1,8 @@
-#include "app/settings/keybind_registry.h"
+#include "profile/keybindings/keybind_registry.h"
 
 #include <stdexcept>
 
-#include "app/settings/keybindings.h"
+#include "profile/keybindings/keybindings.h"
 
 namespace vexmold {
 

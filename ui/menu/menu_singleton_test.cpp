@@ -1,4 +1,4 @@
-#include "core/singleton/menu_singleton.h"
+#include "ui/menu/menu_singleton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/input/keybind_input.h"
+#include "profile/keybindings/keybind_input.h"
 
 #include "core/system/system_utility.h"
 #include "engine/input/input.h"

@@ -1,8 +1,8 @@
-#include "app/settings/keybindings_manager.h"
+#include "profile/keybindings/keybindings_manager.h"
 
-#include "app/settings/keybind_registry.h"
-#include "app/settings/keybindings_repair.h"
 #include "engine/log/log.h"
+#include "profile/keybindings/keybind_registry.h"
+#include "profile/keybindings/keybindings_repair.h"
 
 namespace vexmold {
 

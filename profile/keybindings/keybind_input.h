@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "app/settings/keybind.h"
 #include "engine/input/key_code.h"
+#include "profile/keybindings/keybind.h"
 
 namespace vexmold {
 

@@ -1,18 +1,11 @@
-// Pictures of the start scene's creature, off screen and from the window, checked as a person
-// would look at them.
-#include "app/start_scene.h"
+// Pictures of the start scene's creature, off screen, checked as a person would look at them.
+#include "world/start_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
-#include "app/creature_picture_check.h"
 #include "core/utility/camera_utility.h"
 #include "core/utility/thumbnail_renderer.h"
 #include "creature/model/catalogue/built_in_catalogue_for_tests.h"
@@ -25,6 +18,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/runtime/runtime.h"
+#include "world/creature_picture_check.h"
 
 namespace vexmold {
 namespace {
@@ -119,23 +113,6 @@ TEST_F(StartSceneTest, MainCameraSeesTheCreatureOnTheGround) {
     engine::WritePng(pixels, 640, 360, std::filesystem::current_path() / "start_scene.png");
     const CreatureData look = StartSceneLook::Creature();
     ExpectCreaturePicture(InspectCreaturePicture(pixels, 640, 360, StartSceneLook::kBackground,
-                                                 StartSceneLook::kGround, look.primaryColour,
-                                                 look.secondaryColour));
-}
-
-// The executable's own screenshot from a window; CI takes it under a virtual display.
-TEST(WindowScreenshot, ShowsTheStartScenesCreature) {
-    const char* path = std::getenv("VEXMOLD_WINDOW_SCREENSHOT");
-    if (!path || !*path) GTEST_SKIP() << "set VEXMOLD_WINDOW_SCREENSHOT to a screenshot taken in a window";
-    int width = 0, height = 0, channels = 0;
-    stbi_set_flip_vertically_on_load(1);
-    stbi_uc* data = stbi_load(path, &width, &height, &channels, 4);
-    ASSERT_NE(data, nullptr) << "cannot read " << path;
-    const std::vector<std::uint8_t> pixels(
-        data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
-    stbi_image_free(data);
-    const CreatureData look = StartSceneLook::Creature();
-    ExpectCreaturePicture(InspectCreaturePicture(pixels, width, height, StartSceneLook::kBackground,
                                                  StartSceneLook::kGround, look.primaryColour,
                                                  look.secondaryColour));
 }

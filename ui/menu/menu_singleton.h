@@ -21,6 +21,12 @@ protected:
         SetInstance(dynamic_cast<T*>(this));
     }
     void OnDestroy() override { SetInstance(nullptr); }
+
+    // Whether this component is its runtime's registered instance (a later one is not).
+    bool IsRegisteredInstance() {
+        const auto* slots = this->GetRuntime().template Find<SingletonSlots<T>>();
+        return slots && slots->owner.Get() == this;
+    }
 };
 
 }  // namespace vexmold

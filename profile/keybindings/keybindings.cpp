@@ -1,4 +1,4 @@
-#include "app/settings/keybindings.h"
+#include "profile/keybindings/keybindings.h"
 
 namespace vexmold {
 

@@ -1,16 +1,16 @@
-#include "app/settings/keybindings_manager.h"
+#include "profile/keybindings/keybindings_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <vector>
 
-#include "app/settings/keybind_registry.h"
 #include "core/save/save_utility.h"
 #include "engine/json/json_archive.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/testing/temporary_folder.h"
+#include "profile/keybindings/keybind_registry.h"
 
 namespace vexmold {
 namespace {

@@ -1,12 +1,12 @@
-#include "app/settings/keybindings.h"
+#include "profile/keybindings/keybindings.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "app/settings/keybind_registry.h"
-#include "app/settings/keybindings_repair.h"
+#include "profile/keybindings/keybind_registry.h"
+#include "profile/keybindings/keybindings_repair.h"
 
 namespace vexmold {
 namespace {

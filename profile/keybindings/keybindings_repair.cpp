@@ -1,4 +1,4 @@
-#include "app/settings/keybindings_repair.h"
+#include "profile/keybindings/keybindings_repair.h"
 
 namespace vexmold {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
-#include "app/settings/keybind.h"
 #include "core/save/data.h"
 #include "engine/json/json_archive.h"
+#include "profile/keybindings/keybind.h"
 
 namespace vexmold {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "app/settings/keybind_registry.h"
-#include "app/settings/keybindings.h"
+#include "profile/keybindings/keybind_registry.h"
+#include "profile/keybindings/keybindings.h"
 
 namespace vexmold {
 
