@@ -130,6 +130,7 @@ void FailJoin(const std::string& target, const std::string& why) {
 bool StartSession(const SessionOptions& session, engine::Runtime& runtime,
                   std::unique_ptr<engine::FileRelayLease>& relayLease) {
     engine::NetworkManager& manager = runtime.Get<engine::NetworkManager>();
+    const bool joining = !session.join.empty() || !session.relayJoin.empty();
     const std::string target = session.join.empty() ? "with code " + session.relayJoin : session.join;
     auto joined = std::make_shared<bool>(false);
     manager.clientConnected.AddListener([&manager, joined](std::uint64_t id) {
@@ -142,10 +143,10 @@ bool StartSession(const SessionOptions& session, engine::Runtime& runtime,
         }
         std::fflush(stdout);
     });
-    manager.clientDisconnected.AddListener([&manager, joined, target](std::uint64_t id) {
+    manager.clientDisconnected.AddListener([&manager, joined, joining, target](std::uint64_t id) {
         if (manager.IsServer()) {
             std::printf("vexmold: client %llu left\n", static_cast<unsigned long long>(id));
-        } else if (!*joined) {
+        } else if (joining && !*joined) {
             FailJoin(target, JoinFailure(manager));
         } else {
             std::printf("vexmold: the session with the host ended\n");

@@ -53,8 +53,8 @@ struct UdpTransportOptions {
     std::uint32_t timeoutMs = 10000;
     // Client: an attempt the host has not answered for this long fails (milliseconds). The link
     // sends its request at 0, 0.5 and 1.5 s and checks again at 3.5 s, where the attempt ends:
-    // three tries reach a listening host on any working network, and a player who typed the
-    // wrong address hears so within seconds instead of after the link's time-out.
+    // three tries reach a listening host unless the network drops most of what it carries, and
+    // a player who typed a wrong address hears so within seconds, not after the link's time-out.
     std::uint32_t connectTimeoutMs = 3000;
 };
 
