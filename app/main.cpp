@@ -31,7 +31,9 @@
 #include "engine/runtime/runtime.h"
 #include "engine/services/embedded_services.h"
 #include "engine/services/embedded_services_client.h"
+#include "engine/services/file_relay_lease.h"
 #include "engine/services/file_relay_service.h"
+#include "engine/services/service_error.h"
 #include "engine/storage/data_folder.h"
 #include "engine/time/frame_loop.h"
 #include "world/start_scene.h"
@@ -41,6 +43,8 @@ namespace {
 // Only a lock-free atomic may be touched from a signal handler.
 std::atomic<bool> stopRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+// Set when this client's attempt to join ends before it is in the session.
+std::atomic<bool> joinFailed{false};
 
 // The first interrupt asks for a stop after the current frame; a second one, for a stop that does
 // not come, ends the process at once, as the signal would by default. Async-signal-safe only.
@@ -114,21 +118,57 @@ void PrintHostFailure(engine::NetworkManager& manager, const std::string& endpoi
     std::fprintf(stderr, "vexmold: could not host on %s: %s\n", endpoint.c_str(), reason.c_str());
 }
 
-// Starts the network manager as host or client over UDP, directly or through the relay folder.
-bool StartSession(const SessionOptions& session, engine::Runtime& runtime) {
+// Why the host let this client go before it was in the session, in words for a player.
+std::string JoinFailure(engine::NetworkManager& manager) {
+    if (!manager.DisconnectReason().empty()) return manager.DisconnectReason();
+    engine::NetworkTransport* transport = manager.Transport();
+    if (auto* relayed = dynamic_cast<engine::RelayTransport*>(transport)) transport = &relayed->Link();
+    if (auto* link = dynamic_cast<engine::UdpTransport*>(transport))
+        return std::string(engine::DescribeCloseCode(link->LastCloseCode()));
+    return "the connection closed";
+}
+
+// Why the relay gave no place for a join code, in words for a player.
+std::string RelayJoinFailure(const std::exception& error) {
+    if (const auto* refusal = dynamic_cast<const engine::ServiceError*>(&error)) {
+        if (refusal->Is(engine::ServiceReason::RelayJoinCodeNotFound))
+            return "no running host has that join code";
+        if (refusal->Kind() == engine::ServiceErrorKind::Full) return "the host is full";
+    }
+    return error.what();
+}
+
+// Stops the frame loop with the reason; main then exits non-zero.
+void FailJoin(const std::string& target, const std::string& why) {
+    std::fprintf(stderr, "vexmold: could not join %s: %s\n", target.c_str(), why.c_str());
+    std::fflush(stderr);
+    joinFailed.store(true);
+    stopRequested.store(true);
+}
+
+// Starts the network manager as host or client over UDP, directly or through the relay folder;
+// what this process holds in the relay folder goes into `relayLease`.
+bool StartSession(const SessionOptions& session, engine::Runtime& runtime,
+                  std::unique_ptr<engine::FileRelayLease>& relayLease) {
     engine::NetworkManager& manager = runtime.Get<engine::NetworkManager>();
-    manager.clientConnected.AddListener([&manager](std::uint64_t id) {
+    const bool joining = !session.join.empty() || !session.relayJoin.empty();
+    const std::string target = session.join.empty() ? "with code " + session.relayJoin : session.join;
+    auto joined = std::make_shared<bool>(false);
+    manager.clientConnected.AddListener([&manager, joined](std::uint64_t id) {
         if (manager.IsServer()) {
             if (id != engine::NetworkManager::ServerClientId)
                 std::printf("vexmold: client %llu joined\n", static_cast<unsigned long long>(id));
         } else {
+            *joined = true;
             std::printf("vexmold: joined the host as client %llu\n", static_cast<unsigned long long>(id));
         }
         std::fflush(stdout);
     });
-    manager.clientDisconnected.AddListener([&manager](std::uint64_t id) {
+    manager.clientDisconnected.AddListener([&manager, joined, joining, target](std::uint64_t id) {
         if (manager.IsServer()) {
             std::printf("vexmold: client %llu left\n", static_cast<unsigned long long>(id));
+        } else if (joining && !*joined) {
+            FailJoin(target, JoinFailure(manager));
         } else {
             std::printf("vexmold: the session with the host ended\n");
         }
@@ -157,7 +197,10 @@ bool StartSession(const SessionOptions& session, engine::Runtime& runtime) {
             }
             manager.SetTransport(std::make_unique<engine::UdpTransport>(
                 engine::UdpTransportOptions{.endpoint = *endpoint}, &runtime));
-            if (!manager.StartClient()) return false;
+            if (!manager.StartClient()) {
+                FailJoin(target, "the link could not start");
+                return false;
+            }
             std::printf("vexmold: joining %s\n", endpoint->ToString().c_str());
         } else {
             engine::FileRelayService relay(engine::FileRelayOptions{.folder = RelayFolder(session, runtime),
@@ -165,6 +208,8 @@ bool StartSession(const SessionOptions& session, engine::Runtime& runtime) {
             auto transport = std::make_unique<engine::RelayTransport>(&runtime);
             if (session.relayHost) {
                 const engine::RelayAllocation allocation = relay.CreateAllocationAsync(connections).Result();
+                relayLease =
+                    std::make_unique<engine::FileRelayLease>(relay, allocation.allocationId, &runtime);
                 const std::string code = relay.GetJoinCodeAsync(allocation.allocationId).Result();
                 if (!transport->SetHostRelayData(allocation)) return false;
                 manager.SetTransport(std::move(transport));
@@ -175,12 +220,21 @@ bool StartSession(const SessionOptions& session, engine::Runtime& runtime) {
                 std::printf("vexmold: hosting on %s, join code %s\n", allocation.endpoint.c_str(),
                             code.c_str());
             } else {
-                const engine::RelayJoinAllocation joined =
-                    relay.JoinAllocationAsync(session.relayJoin).Result();
-                if (!transport->SetClientRelayData(joined)) return false;
+                engine::RelayJoinAllocation place;
+                try {
+                    place = relay.JoinAllocationAsync(session.relayJoin).Result();
+                } catch (const std::exception& error) {
+                    FailJoin(target, RelayJoinFailure(error));
+                    return false;
+                }
+                relayLease = std::make_unique<engine::FileRelayLease>(relay, place, &runtime);
+                if (!transport->SetClientRelayData(place)) return false;
                 manager.SetTransport(std::move(transport));
-                if (!manager.StartClient()) return false;
-                std::printf("vexmold: joining %s through code %s\n", joined.endpoint.c_str(),
+                if (!manager.StartClient()) {
+                    FailJoin(target, "the link could not start");
+                    return false;
+                }
+                std::printf("vexmold: joining %s through code %s\n", place.endpoint.c_str(),
                             session.relayJoin.c_str());
             }
         }
@@ -211,6 +265,8 @@ int main(int argc, char** argv) {
     // The in-process stand-ins of the online services; declared first so they outlive the runtime.
     engine::EmbeddedServices services;
     engine::Runtime runtime(options);
+    // What this process holds in a relay folder; given back before the runtime goes.
+    std::unique_ptr<engine::FileRelayLease> relayLease;
     services.Connect(runtime, {.drivesClock = true});
     engine::Screen::Of(runtime).SetSize(kWidth, kHeight);
 
@@ -256,12 +312,13 @@ int main(int argc, char** argv) {
     vexmold::RegisterStartScene(runtime.Scenes(), std::move(catalogue));
     runtime.Scenes().LoadScene(vexmold::kStartSceneName);
 
-    if (session.Wanted() && !StartSession(session, runtime)) return 1;
+    if (session.Wanted() && !StartSession(session, runtime, relayLease)) return 1;
 
     engine::FrameLoop loop(runtime, kFramesPerSecond);
     const std::int64_t ran = loop.Run(command.frames, stopRequested);
     std::printf("vexmold: ran %lld frames of scene '%s'\n", static_cast<long long>(ran),
                 vexmold::kStartSceneName);
+    if (joinFailed) return 1;
     if (!command.screenshot.empty() && !WriteScreenshot(runtime, command.screenshot)) return 1;
     return 0;
 }

@@ -6,8 +6,8 @@
 
 #include <optional>
 
+#include "engine/net/relay_allocation.h"
 #include "engine/net/udp_transport.h"
-#include "engine/services/relay_store.h"
 
 namespace engine {
 

@@ -170,7 +170,8 @@ bool UdpTransport::StartClient() {
         Shutdown();
         return false;
     }
-    enet_peer_timeout(peer, 0, options_.timeoutMs, options_.timeoutMs);
+    // Until the host's accept arrives the shorter connect time-out applies.
+    enet_peer_timeout(peer, 0, options_.connectTimeoutMs, options_.connectTimeoutMs);
     auto link = std::make_unique<Link>();
     link->peer = peer;
     link->id = ServerTransportId();
@@ -390,6 +391,7 @@ void UdpTransport::HandleReceive(ENetPeer* peer, std::uint8_t channel, std::span
     }
     if (packet->kind == UdpPacketKind::Accept) {
         link->admitted = true;
+        enet_peer_timeout(peer, 0, options_.timeoutMs, options_.timeoutMs);
         Push(TransportEventType::Connect, link->id);
         return;
     }
@@ -434,6 +436,22 @@ std::size_t UdpTransport::AdmittedCount() const {
     return static_cast<std::size_t>(std::count_if(links_.begin(), links_.end(), [](const auto& entry) {
         return entry.second->admitted && !entry.second->closing;
     }));
+}
+
+std::string_view DescribeCloseCode(UdpCloseCode code) {
+    switch (code) {
+        case UdpCloseCode::Lost:
+            return "nothing answered";
+        case UdpCloseCode::Closed:
+            return "the host closed the connection";
+        case UdpCloseCode::Full:
+            return "the host is full";
+        case UdpCloseCode::VersionMismatch:
+            return "the host speaks another version";
+        case UdpCloseCode::Overflow:
+            return "the host stopped reading";
+    }
+    return "the host closed the connection with an unknown code";
 }
 
 std::uint16_t PickFreeUdpPort(const std::string& host) {

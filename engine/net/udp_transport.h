@@ -51,6 +51,11 @@ struct UdpTransportOptions {
     std::size_t maxQueuedBytes = std::size_t{8} << 20;
     // A link that hears nothing for this long is lost (milliseconds).
     std::uint32_t timeoutMs = 10000;
+    // Client: an attempt the host has not answered for this long fails (milliseconds). The link
+    // sends its request at 0, 0.5 and 1.5 s and checks again at 3.5 s, where the attempt ends:
+    // three tries reach a listening host unless the network drops most of what it carries, and
+    // a player who typed a wrong address hears so within seconds, not after the link's time-out.
+    std::uint32_t connectTimeoutMs = 3000;
 };
 
 struct UdpTransportStatistics {
@@ -146,6 +151,9 @@ private:
     std::string startError_;
     UdpTransportStatistics statistics_;
 };
+
+// Why a client's link closed, in words for a player ("the host is full").
+std::string_view DescribeCloseCode(UdpCloseCode code);
 
 // A UDP port that is free on the address now (0 when none could be found). Another program may
 // take it before it is bound, so it suits tests and local stand-ins.

@@ -344,12 +344,16 @@ TEST(UdpTransportTest, ReportsALinkThatFallsSilentAsTimedOut) {
 TEST(UdpTransportTest, AClientWithNoServerEndsInADisconnect) {
     UdpTransportOptions options;
     options.endpoint = UdpEndpoint{"127.0.0.1", PickFreeUdpPort()};
-    options.timeoutMs = 300;
+    // The attempt ends by the connect time-out, not the far longer one of a link that was up.
+    options.connectTimeoutMs = 300;
+    options.timeoutMs = 60'000;
     UdpTransport client(options);
     ASSERT_TRUE(client.StartClient());
     Recorder c{client};
     ASSERT_TRUE(PumpUntil([&] { c.Take(); }, [&] { return !c.events.empty(); }));
     EXPECT_EQ(c.events.front().type, TransportEventType::Disconnect);
+    EXPECT_EQ(client.LastCloseCode(), UdpCloseCode::Lost);
+    EXPECT_EQ(DescribeCloseCode(client.LastCloseCode()), "nothing answered");
 
     UdpTransport nowhere(UdpTransportOptions{.endpoint = UdpEndpoint{"127.0.0.1", 0}});
     EXPECT_FALSE(nowhere.StartClient()) << "a client needs a port";

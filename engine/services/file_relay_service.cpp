@@ -23,12 +23,6 @@ constexpr std::size_t kAllocationIdLength = 24;
 constexpr std::size_t kJoinCodeLength = 6;
 constexpr std::size_t kPlayerIdLength = 24;
 
-std::int64_t NowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // Holds the folder's lock file exclusively, so that two processes never interleave their
 // read-change-write of the registry.
 class FolderLock {
@@ -79,6 +73,13 @@ FileRelayService::FileRelayService(FileRelayOptions options) : options_(std::mov
         throw std::invalid_argument("a relay player id must be printable ASCII of at most 128 characters");
 }
 
+std::int64_t FileRelayService::Now() const {
+    if (options_.now) return options_.now();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 RelayRegistry FileRelayService::Load() const {
     const auto main = RegistryFile();
     for (const auto& file : {main, std::filesystem::path(main.string() + ".bak")}) {
@@ -111,10 +112,9 @@ void FileRelayService::Update(const std::function<bool(RelayRegistry&)>& change)
     }
     FolderLock lock(options_.folder / "relay-registry.lock");
     RelayRegistry registry = Load();
-    const std::size_t before = registry.Entries().size();
-    registry.RemoveCreatedBefore(NowSeconds() - options_.maxAgeSeconds);
+    const bool expired = registry.RemoveUnseenSince(Now() - options_.unseenSeconds);
     const bool changed = change(registry);
-    if (!changed && registry.Entries().size() == before) return;
+    if (!changed && !expired) return;
     try {
         Save(registry);
     } catch (const std::system_error& e) {
@@ -148,7 +148,8 @@ Task<RelayAllocation> FileRelayService::CreateAllocationAsync(int maxConnections
             allocation.maxConnections = maxConnections;
             allocation.region = region.empty() ? "local" : region;
             allocation.endpoint = UdpEndpoint{options_.hostAddress, port}.ToString();
-            registry.Entries().push_back(RelayRegistryEntry{allocation, {}, {}, NowSeconds()});
+            const std::int64_t now = Now();
+            registry.Entries().push_back(RelayRegistryEntry{allocation, {}, {}, now, now, {}});
             return true;
         });
         return allocation;
@@ -196,16 +197,68 @@ Task<RelayJoinAllocation> FileRelayService::JoinAllocationAsync(const std::strin
             join.endpoint = entry->allocation.endpoint;
             if (auto again = entry->joined.find(options_.playerId); again != entry->joined.end()) {
                 join.allocationId = again->second;  // a client that joins again keeps its place
-                return false;
+                entry->joinedSeen[options_.playerId] = Now();
+                return true;
             }
             if (static_cast<int>(entry->joined.size()) >= entry->allocation.maxConnections) {
                 throw ServiceError::Full(ServiceId::Relay, "the relay allocation has no free connection");
             }
             join.allocationId = SecureToken(kAllocationIdLength);
             entry->joined.emplace(options_.playerId, join.allocationId);
+            entry->joinedSeen[options_.playerId] = Now();
             return true;
         });
         return join;
+    });
+}
+
+Task<void> FileRelayService::ReleaseAllocationAsync(const std::string& allocationId) {
+    return Run<void>([&] {
+        Update([&](RelayRegistry& registry) {
+            const RelayRegistryEntry* entry = registry.FindAllocation(allocationId);
+            if (!entry) return false;
+            if (entry->allocation.hostPlayerId != options_.playerId) {
+                throw ServiceError::Of(ServiceId::Relay, ServiceReason::InvalidArgument,
+                                       "only the allocation's host may release it");
+            }
+            return registry.RemoveAllocation(allocationId);
+        });
+    });
+}
+
+Task<void> FileRelayService::LeaveAllocationAsync(const RelayJoinAllocation& joined) {
+    return Run<void>([&] {
+        Update([&](RelayRegistry& registry) {
+            RelayRegistryEntry* entry = registry.FindAllocation(joined.hostAllocationId);
+            if (!entry) return false;
+            auto place = entry->joined.find(options_.playerId);
+            // Another join of the same player holds a place of its own.
+            if (place == entry->joined.end() || place->second != joined.allocationId) return false;
+            entry->joined.erase(place);
+            entry->joinedSeen.erase(options_.playerId);
+            return true;
+        });
+    });
+}
+
+Task<bool> FileRelayService::RefreshAsync() {
+    return Run<bool>([&] {
+        bool held = false;
+        Update([&](RelayRegistry& registry) {
+            const std::int64_t now = Now();
+            for (RelayRegistryEntry& entry : registry.Entries()) {
+                if (entry.allocation.hostPlayerId == options_.playerId) {
+                    entry.lastSeen = now;
+                    held = true;
+                }
+                if (entry.joined.contains(options_.playerId)) {
+                    entry.joinedSeen[options_.playerId] = now;
+                    held = true;
+                }
+            }
+            return held;
+        });
+        return held;
     });
 }
 

@@ -1,14 +1,21 @@
-// The file-backed relay stand-in: allocations shared through a registry folder, and the
-// registry file's parser.
+// The file-backed relay stand-in: allocations shared through a registry folder, given back or
+// expired, and the registry file's parser.
 #include "engine/services/file_relay_service.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/log/log.h"
 #include "engine/net/relay_transport.h"
+#include "engine/runtime/runtime.h"
+#include "engine/services/file_relay_lease.h"
 #include "engine/services/service_error.h"
 #include "engine/storage/text_file.h"
 #include "engine/testing/temporary_folder.h"
@@ -29,10 +36,18 @@ ServiceError ErrorOf(const Task<T>& task) {
 
 class FileRelayServiceTest : public ::testing::Test {
 protected:
+    // Every service of the fixture reads the same hand-turned clock.
     FileRelayService Service(const std::string& player) {
-        return FileRelayService(FileRelayOptions{.folder = folder.Path() / "relay", .playerId = player});
+        return FileRelayService(FileRelayOptions{
+            .folder = folder.Path() / "relay", .playerId = player, .now = [this] { return now; }});
+    }
+    // A host of `places` clients with its join code.
+    std::pair<RelayAllocation, std::string> Host(FileRelayService& host, int places) {
+        const RelayAllocation allocation = host.CreateAllocationAsync(places).Result();
+        return {allocation, host.GetJoinCodeAsync(allocation.allocationId).Result()};
     }
     TemporaryFolder folder;
+    std::int64_t now = 1'700'000'000;
 };
 
 TEST_F(FileRelayServiceTest, ProcessesShareAllocationsThroughTheFolder) {
@@ -86,6 +101,150 @@ TEST_F(FileRelayServiceTest, ABrokenRegistryFallsBackToItsBackupAndIsNeverTruste
     EXPECT_TRUE(host.CreateAllocationAsync(1).IsCompleted());
 }
 
+TEST_F(FileRelayServiceTest, AHostThatStopsOrVanishesGivesItsAllocationBack) {
+    const struct {
+        const char* how;
+        bool hostRefreshes;
+        std::int64_t silence;  // seconds the clock moves on
+        bool stops;
+        bool codeStillJoins;
+    } cases[] = {
+        {"released when it stops", false, 0, true, false},
+        {"not seen for too long", false, kRelayUnseenSeconds + 1, false, false},
+        {"seen just often enough", false, kRelayUnseenSeconds, false, true},
+        {"refreshing for an hour", true, 60 * 60, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        FileRelayService host = Service(std::string("host ") + c.how);
+        const auto [allocation, code] = Host(host, 2);
+        for (std::int64_t passed = 0; passed < c.silence;) {
+            const std::int64_t step = std::min<std::int64_t>(c.silence - passed, kRelayRefreshSeconds);
+            now += step;
+            passed += step;
+            if (c.hostRefreshes) {
+                EXPECT_TRUE(host.RefreshAsync().Result());
+            }
+        }
+        if (c.stops) {
+            EXPECT_TRUE(host.ReleaseAllocationAsync(allocation.allocationId).IsCompleted());
+        }
+        auto join = Service("guest").JoinAllocationAsync(code);
+        if (c.codeStillJoins) {
+            EXPECT_EQ(join.Result().hostAllocationId, allocation.allocationId);
+        } else {
+            EXPECT_EQ(ErrorOf(join).Reason(), static_cast<int>(ServiceReason::RelayJoinCodeNotFound));
+            EXPECT_FALSE(host.RefreshAsync().Result()) << "nothing is left to refresh";
+        }
+    }
+}
+
+TEST_F(FileRelayServiceTest, HostRunsWithoutEndDoNotFillTheFolder) {
+    FileRelayService host = Service("host");
+    for (std::size_t run = 0; run < RelayRegistry::kMaxAllocations + 4; ++run) {
+        const auto [allocation, code] = Host(host, 1);
+        ASSERT_TRUE(host.ReleaseAllocationAsync(allocation.allocationId).IsCompleted()) << run;
+    }
+    // Crashed hosts: their allocations go once they have not been seen for a while.
+    for (std::size_t run = 0; run < RelayRegistry::kMaxAllocations; ++run) Host(host, 1);
+    EXPECT_EQ(ErrorOf(host.CreateAllocationAsync(1)).Kind(), ServiceErrorKind::Full);
+    now += kRelayUnseenSeconds + 1;
+    EXPECT_TRUE(host.CreateAllocationAsync(1).IsCompleted());
+    EXPECT_EQ(
+        ErrorOf(Service("other").ReleaseAllocationAsync(host.CreateAllocationAsync(1).Result().allocationId))
+            .Reason(),
+        static_cast<int>(ServiceReason::InvalidArgument))
+        << "only the host releases its allocation";
+}
+
+TEST_F(FileRelayServiceTest, AClientsPlaceIsFreeAgainOnceItLeavesOrVanishes) {
+    const struct {
+        const char* how;
+        bool leaves;
+        bool refreshes;
+        std::int64_t silence;
+        bool placeFreed;
+    } cases[] = {
+        {"leaves", true, false, 0, true},
+        {"not seen for too long", false, false, kRelayUnseenSeconds + 1, true},
+        {"stays and refreshes", false, true, kRelayUnseenSeconds * 4, false},
+        {"stays, seen just often enough", false, false, kRelayUnseenSeconds, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        FileRelayService host = Service(std::string("host ") + c.how);
+        const auto [allocation, code] = Host(host, 1);
+        FileRelayService first = Service("first");
+        const RelayJoinAllocation place = first.JoinAllocationAsync(code).Result();
+        for (std::int64_t passed = 0; passed < c.silence; passed += kRelayRefreshSeconds) {
+            now += std::min(kRelayRefreshSeconds, c.silence - passed);
+            EXPECT_TRUE(host.RefreshAsync().Result());
+            if (c.refreshes) {
+                EXPECT_TRUE(first.RefreshAsync().Result());
+            }
+        }
+        if (c.leaves) {
+            EXPECT_TRUE(first.LeaveAllocationAsync(place).IsCompleted());
+        }
+        auto second = Service("second").JoinAllocationAsync(code);
+        if (c.placeFreed) {
+            EXPECT_TRUE(second.IsCompleted());
+        } else {
+            EXPECT_EQ(ErrorOf(second).Kind(), ServiceErrorKind::Full);
+        }
+    }
+}
+
+TEST_F(FileRelayServiceTest, ClientsThatComeAndGoNeverFillAnEmptyHost) {
+    FileRelayService host = Service("host");
+    const auto [allocation, code] = Host(host, 3);
+    for (int client = 0; client < 10; ++client) {
+        FileRelayService guest = Service("guest " + std::to_string(client));
+        const RelayJoinAllocation place = guest.JoinAllocationAsync(code).Result();
+        ASSERT_TRUE(guest.LeaveAllocationAsync(place).IsCompleted()) << client;
+        EXPECT_TRUE(guest.LeaveAllocationAsync(place).IsCompleted()) << "leaving twice is harmless";
+    }
+}
+
+TEST_F(FileRelayServiceTest, JoinCodesAreReadInAnyCase) {
+    FileRelayService host = Service("host");
+    const auto [allocation, code] = Host(host, 3);
+    std::string lower = code, mixed = code;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(code[i])));
+        if (i % 2 == 0) mixed[i] = lower[i];
+    }
+    for (const std::string& typed : {code, lower, mixed}) {
+        EXPECT_EQ(Service("guest " + typed).JoinAllocationAsync(typed).Result().hostAllocationId,
+                  allocation.allocationId)
+            << typed;
+    }
+}
+
+TEST_F(FileRelayServiceTest, ALeaseKeepsItsHoldWhileTheRuntimeRunsAndGivesItBackAtTheEnd) {
+    FileRelayService host = Service("host");
+    const auto [allocation, code] = Host(host, 1);
+    FileRelayService guest = Service("guest");
+    const RelayJoinAllocation place = guest.JoinAllocationAsync(code).Result();
+    Runtime runtime(RuntimeOptions{.name = "lease"});
+    {
+        auto hostLease = std::make_unique<FileRelayLease>(host, allocation.allocationId, &runtime);
+        auto guestLease = std::make_unique<FileRelayLease>(guest, place, &runtime);
+        // Ten unseen times pass in frames of a second, the relay's clock with them.
+        for (std::int64_t second = 0; second < 10 * kRelayUnseenSeconds; ++second) {
+            ++now;
+            runtime.Tick(1.0f);
+        }
+        EXPECT_EQ(ErrorOf(Service("late").JoinAllocationAsync(code)).Kind(), ServiceErrorKind::Full)
+            << "the guest still holds the only place";
+        guestLease.reset();
+        EXPECT_EQ(Service("later").JoinAllocationAsync(code).Result().hostAllocationId,
+                  allocation.allocationId);
+    }
+    EXPECT_EQ(ErrorOf(guest.JoinAllocationAsync(code)).Reason(),
+              static_cast<int>(ServiceReason::RelayJoinCodeNotFound));
+}
+
 TEST(RelayRegistryTest, AcceptsOnlyAValidRegistry) {
     RelayRegistry registry;
     RelayRegistryEntry entry;
@@ -93,6 +252,8 @@ TEST(RelayRegistryTest, AcceptsOnlyAValidRegistry) {
     entry.joinCode = "ABC234";
     entry.joined = {{"p1", "def456"}};
     entry.created = 1000;
+    entry.lastSeen = 1500;
+    entry.joinedSeen = {{"p1", 1400}};
     registry.Entries().push_back(entry);
     const std::string text = registry.Serialize();
     const auto back = RelayRegistry::Parse(text);
@@ -100,7 +261,18 @@ TEST(RelayRegistryTest, AcceptsOnlyAValidRegistry) {
     ASSERT_EQ(back->Entries().size(), 1u);
     EXPECT_EQ(back->Entries()[0].allocation.endpoint, "127.0.0.1:4000");
     EXPECT_EQ(back->Entries()[0].joined, entry.joined);
+    EXPECT_EQ(back->Entries()[0].joinedSeen, entry.joinedSeen);
+    EXPECT_EQ(back->Entries()[0].lastSeen, 1500);
     EXPECT_EQ(back->Serialize(), text);
+
+    // A file of an older build has no last-seen times: each counts from the allocation's creation.
+    auto old = nlohmann::json::parse(text);
+    old["allocations"][0].erase("lastSeen");
+    old["allocations"][0].erase("joinedSeen");
+    const auto older = RelayRegistry::Parse(old.dump());
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->Entries()[0].lastSeen, 1000);
+    EXPECT_EQ(older->Entries()[0].joinedSeen, (std::map<std::string, std::int64_t>{{"p1", 1000}}));
 
     auto with = [&](const std::string& from, const std::string& to) {
         std::string changed = text;
@@ -123,6 +295,9 @@ TEST(RelayRegistryTest, AcceptsOnlyAValidRegistry) {
         {with("\"joinCode\": \"ABC234\",", ""), "missing"},
         {with("\"p1\": \"def456\"", "\"p1\": \"def456\", \"p2\": \"a\", \"p3\": \"b\""), "more clients"},
         {with("\"created\": 1000", "\"created\": -1"), "out of range"},
+        {with("\"lastSeen\": 1500", "\"lastSeen\": \"soon\""), "wrong type"},
+        {with("\"p1\": 1400", "\"p1\": -5"), "out of range"},
+        {with("\"p1\": 1400", "\"p9\": 1400"), "names no joined player"},
         {std::string(RelayRegistry::kMaxFileBytes + 1, ' '), "larger"},
     };
     for (const auto& [input, why] : bad) {

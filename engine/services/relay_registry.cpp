@@ -1,6 +1,7 @@
 #include "engine/services/relay_registry.h"
 
 #include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -27,6 +28,19 @@ bool IsPrintable(std::string_view text, std::size_t maxLength) {
     return text.size() <= maxLength &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
+
+bool SameCode(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+constexpr std::int64_t kLatestTime = std::int64_t{1} << 40;
 
 struct Failure {
     std::string why;
@@ -73,7 +87,9 @@ RelayRegistryEntry ParseEntry(const json& item) {
     entry.joinCode = Text(item, "joinCode");
     if (!entry.joinCode.empty() && !IsToken(entry.joinCode, kMaxCodeLength))
         throw Failure{"a join code is not valid"};
-    entry.created = Integer(item, "created", 0, std::int64_t{1} << 40);
+    entry.created = Integer(item, "created", 0, kLatestTime);
+    // Files of older builds have no last-seen times: their allocations count as seen when made.
+    entry.lastSeen = item.contains("lastSeen") ? Integer(item, "lastSeen", 0, kLatestTime) : entry.created;
     const json& joined = Member(item, "joined", json::value_t::object);
     if (joined.size() > static_cast<std::size_t>(allocation.maxConnections))
         throw Failure{"an allocation has more clients than its limit"};
@@ -84,6 +100,15 @@ RelayRegistryEntry ParseEntry(const json& item) {
             throw Failure{"a joined allocation id is not valid"};
         entry.joined.emplace(player, id.get<std::string>());
     }
+    if (item.contains("joinedSeen")) {
+        const json& seen = Member(item, "joinedSeen", json::value_t::object);
+        for (const auto& pair : seen.items()) {
+            const std::string& player = pair.key();
+            if (!entry.joined.contains(player)) throw Failure{"a last-seen time names no joined player"};
+            entry.joinedSeen[player] = Integer(seen, player.c_str(), 0, kLatestTime);
+        }
+    }
+    for (const auto& [player, id] : entry.joined) entry.joinedSeen.try_emplace(player, entry.lastSeen);
     return entry;
 }
 
@@ -110,7 +135,7 @@ std::optional<RelayRegistry> RelayRegistry::Parse(std::string_view text, std::st
             RelayRegistryEntry entry = ParseEntry(item);
             if (!ids.insert(entry.allocation.allocationId).second)
                 return fail("an allocation id appears twice");
-            if (!entry.joinCode.empty() && !codes.insert(entry.joinCode).second)
+            if (!entry.joinCode.empty() && !codes.insert(Upper(entry.joinCode)).second)
                 return fail("a join code appears twice");
             registry.entries_.push_back(std::move(entry));
         }
@@ -124,7 +149,11 @@ std::string RelayRegistry::Serialize() const {
     json list = json::array();
     for (const RelayRegistryEntry& entry : entries_) {
         json joined = json::object();
-        for (const auto& [player, id] : entry.joined) joined[player] = id;
+        json joinedSeen = json::object();
+        for (const auto& [player, id] : entry.joined) {
+            joined[player] = id;
+            joinedSeen[player] = entry.SeenOf(player);
+        }
         list.push_back(json{{"allocationId", entry.allocation.allocationId},
                             {"hostPlayerId", entry.allocation.hostPlayerId},
                             {"maxConnections", entry.allocation.maxConnections},
@@ -132,7 +161,9 @@ std::string RelayRegistry::Serialize() const {
                             {"endpoint", entry.allocation.endpoint},
                             {"joinCode", entry.joinCode},
                             {"created", entry.created},
-                            {"joined", std::move(joined)}});
+                            {"joined", std::move(joined)},
+                            {"lastSeen", entry.lastSeen},
+                            {"joinedSeen", std::move(joinedSeen)}});
     }
     return json{{"version", kFormatVersion}, {"allocations", std::move(list)}}.dump(2);
 }
@@ -146,13 +177,39 @@ RelayRegistryEntry* RelayRegistry::FindAllocation(std::string_view allocationId)
 
 RelayRegistryEntry* RelayRegistry::FindJoinCode(std::string_view joinCode) {
     if (joinCode.empty()) return nullptr;
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const RelayRegistryEntry& entry) { return entry.joinCode == joinCode; });
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const RelayRegistryEntry& entry) {
+        return SameCode(entry.joinCode, joinCode);
+    });
     return it == entries_.end() ? nullptr : &*it;
 }
 
-void RelayRegistry::RemoveCreatedBefore(std::int64_t oldest) {
-    std::erase_if(entries_, [oldest](const RelayRegistryEntry& entry) { return entry.created < oldest; });
+bool RelayRegistry::RemoveAllocation(std::string_view allocationId) {
+    return std::erase_if(entries_, [&](const RelayRegistryEntry& entry) {
+               return entry.allocation.allocationId == allocationId;
+           }) > 0;
+}
+
+bool RelayRegistry::RemoveUnseenSince(std::int64_t oldest) {
+    bool removed = std::erase_if(entries_, [oldest](const RelayRegistryEntry& entry) {
+                       return entry.lastSeen < oldest;
+                   }) > 0;
+    for (RelayRegistryEntry& entry : entries_) {
+        for (auto it = entry.joined.begin(); it != entry.joined.end();) {
+            if (entry.SeenOf(it->first) >= oldest) {
+                ++it;
+                continue;
+            }
+            entry.joinedSeen.erase(it->first);
+            it = entry.joined.erase(it);
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+std::int64_t RelayRegistryEntry::SeenOf(const std::string& playerId) const {
+    auto it = joinedSeen.find(playerId);
+    return it == joinedSeen.end() ? lastSeen : it->second;
 }
 
 }  // namespace engine

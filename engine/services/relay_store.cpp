@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+
 #include "engine/services/service_error.h"
 #include "engine/services/service_ids.h"
 
@@ -51,7 +53,10 @@ std::string RelayStore::GetJoinCode(const std::string& playerId, const std::stri
 }
 
 RelayJoinAllocation RelayStore::JoinAllocation(const std::string& playerId, const std::string& joinCode) {
-    auto code = byJoinCode_.find(joinCode);
+    // Codes are made upper-case; people may type them in either.
+    std::string typed = joinCode;
+    for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto code = byJoinCode_.find(typed);
     if (code == byJoinCode_.end()) {
         throw ServiceError::Of(ServiceId::Relay, ServiceReason::RelayJoinCodeNotFound, "unknown relay join code");
     }

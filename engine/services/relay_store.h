@@ -6,27 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/net/relay_allocation.h"
 #include "engine/services/service_clock.h"
 
 namespace engine {
-
-struct RelayAllocation {
-    std::string allocationId;
-    std::string hostPlayerId;
-    int maxConnections = 0;
-    std::string region;
-    // Where the host's transport listens, "address:port"; empty when the relay names none.
-    std::string endpoint;
-};
-
-// What a joining client gets: its own allocation id, and the host's that its transport connects to.
-struct RelayJoinAllocation {
-    std::string allocationId;
-    std::string hostAllocationId;
-    std::string region;
-    // Where the client's transport connects, "address:port"; empty when the relay names none.
-    std::string endpoint;
-};
 
 struct RelayLimits {
     int maxConnectionsLimit = 100;
@@ -39,7 +22,8 @@ public:
     RelayAllocation CreateAllocation(const std::string& playerId, int maxConnections, const std::string& region = {});
     // The allocation's join code (the same code on every call); only its host may ask.
     std::string GetJoinCode(const std::string& playerId, const std::string& allocationId);
-    // Fails for an unknown code, and with a full error once maxConnections clients have joined.
+    // Fails for an unknown code (read case-insensitively), and with a full error once
+    // maxConnections clients have joined.
     RelayJoinAllocation JoinAllocation(const std::string& playerId, const std::string& joinCode);
 
     const RelayAllocation* Find(std::string_view allocationId) const;

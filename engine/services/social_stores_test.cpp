@@ -1,6 +1,7 @@
 // The friends, relay and text chat services' rules.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,9 @@ TEST(RelayStoreTest, AllocationJoinCodeAndConnectionLimit) {
     EXPECT_EQ(first.hostAllocationId, allocation.allocationId);
     EXPECT_NE(first.allocationId, allocation.allocationId);
     EXPECT_EQ(relay.JoinAllocation("a", code).allocationId, first.allocationId) << "joining again keeps the place";
+    std::string typed = code;
+    for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(relay.JoinAllocation("a", typed).allocationId, first.allocationId) << "codes are read in any case";
     relay.JoinAllocation("b", code);
     EXPECT_EQ(KindOf([&] { relay.JoinAllocation("c", code); }), ServiceErrorKind::Full);
     EXPECT_EQ(relay.JoinedCount(allocation.allocationId), 2);
