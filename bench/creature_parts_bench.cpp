@@ -79,7 +79,7 @@ void BM_ConstructWithParts(benchmark::State& state) {
     Scene scene;
     const CreatureData data = Walker();
     std::string reason;
-    if (!vexmold::CreatureValidator::Validate(data, &reason)) {
+    if (!vexmold::CreatureValidator::Validate(data, vexmold::DatabaseManager::Of(scene.runtime), &reason)) {
         state.SkipWithError(reason.c_str());
         return;
     }
@@ -95,9 +95,10 @@ BENCHMARK(BM_ConstructWithParts)->Unit(benchmark::kMicrosecond);
 void BM_Validate(benchmark::State& state) {
     Scene scene;
     const CreatureData data = Walker();
+    const vexmold::DatabaseManager& items = vexmold::DatabaseManager::Of(scene.runtime);
     for (auto _ : state) {
         std::string reason;
-        benchmark::DoNotOptimize(vexmold::CreatureValidator::Validate(data, &reason));
+        benchmark::DoNotOptimize(vexmold::CreatureValidator::Validate(data, items, &reason));
     }
 }
 BENCHMARK(BM_Validate)->Unit(benchmark::kMicrosecond);

@@ -45,12 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static World world;
     const auto record = vexmold::CreatureData::FromWireBytes(std::span<const std::uint8_t>(data, size));
     if (!record) return 0;
+    const auto& items = vexmold::DatabaseManager::Of(world.runtime);
     std::string reason;
-    const bool valid = vexmold::CreatureValidator::Validate(*record, &reason);
+    const bool valid = vexmold::CreatureValidator::Validate(*record, items, &reason);
     if (valid != reason.empty()) std::abort();
+    const auto admission = vexmold::CreatureValidator::Admit(*record, items);
+    if (static_cast<bool>(admission) != valid || admission.reason != reason) std::abort();
     if (!valid) return 0;
     world.creature->Clear();
-    world.creature->Construct(*record);
+    world.creature->Construct(*admission.record);
     if (world.creature->BodyPartConstructors().size() != 2 * record->attachedBodyParts.size()) std::abort();
     if (world.creature->Data().attachedBodyParts.size() != record->attachedBodyParts.size()) std::abort();
     // One frame: legs turn their tips every frame after animation.

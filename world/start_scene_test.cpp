@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/database/database_manager.h"
 #include "core/utility/camera_utility.h"
 #include "core/utility/thumbnail_renderer.h"
 #include "creature/model/catalogue/built_in_catalogue_for_tests.h"
@@ -64,7 +65,8 @@ TEST_F(StartSceneTest, TheCreatureIsAValidRecordThatBuildsEveryPartAndItsTwin) {
     const CreatureData look = StartSceneLook::Creature();
     CreatureConstructor* creature = BuildStartCreature(look, catalogue);
     std::string reason;
-    EXPECT_TRUE(CreatureValidator::Validate(look, &reason)) << reason;  // against the items just registered
+    EXPECT_TRUE(CreatureValidator::Validate(look, DatabaseManager::Of(runtime), &reason))
+        << reason;  // against the items just registered
     EXPECT_EQ(creature->BoneCount(), 5);
     EXPECT_EQ(creature->BodyPartConstructors().size(), 2 * look.attachedBodyParts.size());
     EXPECT_EQ(creature->LegConstructors().size(), 2u);

@@ -1,5 +1,6 @@
 // The registry of item databases: every item that a record names by text id is found here,
-// in the database of its kind. The database names are fixed by the program.
+// in the database of its kind. The database names are fixed by the program. One manager per
+// runtime; code is handed the manager, or finds its own runtime's through Of.
 #pragma once
 
 #include <map>
@@ -10,6 +11,10 @@
 
 #include "core/database/database.h"
 #include "core/singleton/scene_singleton.h"
+
+namespace engine {
+class Runtime;
+}
 
 namespace vexmold {
 
@@ -22,18 +27,23 @@ class DatabaseManager : public SceneSingleton<DatabaseManager> {
 public:
     std::map<std::string, std::shared_ptr<Database>, std::less<>> databases;
 
-    // The database of that name in the registered manager. A name that is not configured (or no
-    // manager at all) is a programming error: throws KeyNotFoundError.
-    static Database& GetDatabase(std::string_view name);
+    // The manager registered in `runtime`, or null.
+    static DatabaseManager* In(engine::Runtime& runtime);
+    // The manager registered in `runtime`; none is a programming error: throws KeyNotFoundError.
+    static DatabaseManager& Of(engine::Runtime& runtime);
+
+    // The database of that name. A name that is not configured is a programming error: throws
+    // KeyNotFoundError.
+    Database& GetDatabase(std::string_view name) const;
 
     template <class T>
-    static std::shared_ptr<T> GetDatabaseEntry(std::string_view name, std::string_view id) {
+    std::shared_ptr<T> GetDatabaseEntry(std::string_view name, std::string_view id) const {
         return GetDatabase(name).GetEntry<T>(id);
     }
 
     // True when an entry of type T is stored under `id`; an unknown database name still throws.
     template <class T>
-    static bool TryGetDatabaseEntry(std::string_view name, std::string_view id, std::shared_ptr<T>& entry) {
+    bool TryGetDatabaseEntry(std::string_view name, std::string_view id, std::shared_ptr<T>& entry) const {
         entry = GetDatabaseEntry<T>(name, id);
         return entry != nullptr;
     }

@@ -7,8 +7,7 @@
 
 namespace vexmold {
 
-void NamedStopwatches::StartTimer(const std::string& name) {
-    engine::Runtime& runtime = engine::Runtime::Current();
+void NamedStopwatches::StartTimer(engine::Runtime& runtime, const std::string& name) {
     auto& started = runtime.Get<Store>().started;
     if (started.contains(name)) {
         engine::Log::Warning("Stopwatch '{}' is already running", name);
@@ -17,8 +16,7 @@ void NamedStopwatches::StartTimer(const std::string& name) {
     started.emplace(name, runtime.Get<engine::RealClock>().Now());
 }
 
-void NamedStopwatches::StopTimer(const std::string& name) {
-    engine::Runtime& runtime = engine::Runtime::Current();
+void NamedStopwatches::StopTimer(engine::Runtime& runtime, const std::string& name) {
     auto& started = runtime.Get<Store>().started;
     const auto it = started.find(name);
     if (it == started.end()) {

@@ -7,16 +7,20 @@
 
 #include "engine/time/monotonic_clock.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace vexmold {
 
 class NamedStopwatches {
 public:
-    // Starts a stopwatch of that name on the current runtime; one log line and nothing else when
-    // one of that name is already running.
-    static void StartTimer(const std::string& name);
+    // Starts a stopwatch of that name on the runtime; one log line and nothing else when one of
+    // that name is already running there.
+    static void StartTimer(engine::Runtime& runtime, const std::string& name);
     // Logs the name and the whole milliseconds since its start and removes the stopwatch; one
     // log line naming it when there is none of that name.
-    static void StopTimer(const std::string& name);
+    static void StopTimer(engine::Runtime& runtime, const std::string& name);
 
     // The stopwatches of one runtime.
     struct Store {

@@ -20,21 +20,21 @@ TEST(NamedStopwatchesTest, TimesSectionsOnTheRuntimesClock) {
     runtime.Get<engine::RealClock>().Use(clock);
     engine::LogCapture log;
 
-    NamedStopwatches::StartTimer("build");
+    NamedStopwatches::StartTimer(runtime, "build");
     clock->Advance(1500ms);
-    NamedStopwatches::StartTimer("build");
+    NamedStopwatches::StartTimer(runtime, "build");
     EXPECT_EQ(log.Entries().size(), 1u);
     EXPECT_TRUE(log.Contains("build")) << "a second start only logs";
     clock->Advance(250900us);
     log.Clear();
-    NamedStopwatches::StopTimer("build");
+    NamedStopwatches::StopTimer(runtime, "build");
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_TRUE(log.Contains("build"));
     EXPECT_TRUE(log.Contains("1750")) << log.Entries()[0].message;
     EXPECT_FALSE(log.Contains("1751"));
 
     log.Clear();
-    NamedStopwatches::StopTimer("build");
+    NamedStopwatches::StopTimer(runtime, "build");
     ASSERT_EQ(log.Entries().size(), 1u) << "stopped stopwatches are removed";
     EXPECT_TRUE(log.Contains("build"));
 }
@@ -42,16 +42,15 @@ TEST(NamedStopwatchesTest, TimesSectionsOnTheRuntimesClock) {
 TEST(NamedStopwatchesTest, EachRuntimeKeepsItsOwn) {
     engine::Runtime first;
     engine::Runtime second;
+    engine::Runtime::Scope scope(second);  // neither call depends on which runtime is current
     engine::LogCapture log;
-    {
-        engine::Runtime::Scope scope(first);
-        NamedStopwatches::StartTimer("load");
-    }
-    {
-        engine::Runtime::Scope scope(second);
-        NamedStopwatches::StartTimer("load");
-    }
+    NamedStopwatches::StartTimer(first, "load");
+    NamedStopwatches::StartTimer(second, "load");
     EXPECT_TRUE(log.Entries().empty());
+    NamedStopwatches::StopTimer(first, "load");
+    NamedStopwatches::StopTimer(second, "load");
+    EXPECT_EQ(log.Count(LogLevel::Info, "load"), 2) << "each stops its own";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
 }  // namespace

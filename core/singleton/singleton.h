@@ -21,13 +21,18 @@ struct SingletonSlots {
     engine::Ref<engine::Component> owner;
 };
 
+// The registered instance of T in `runtime`, or null.
+template <class T>
+T* SingletonInstance(engine::Runtime& runtime) {
+    auto* slots = runtime.Find<SingletonSlots<T>>();
+    return slots ? slots->instance.Get() : nullptr;
+}
+
 // The registered instance of T in the current runtime, or null.
 template <class T>
 T* SingletonInstance() {
     engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
-    if (!runtime) return nullptr;
-    auto* slots = runtime->Find<SingletonSlots<T>>();
-    return slots ? slots->instance.Get() : nullptr;
+    return runtime ? SingletonInstance<T>(*runtime) : nullptr;
 }
 
 // SetInstance(value) as called on the component `self`.

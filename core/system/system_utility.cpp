@@ -17,7 +17,7 @@ struct DeviceTierCache {
     std::optional<DeviceTier> tier;
 };
 
-engine::SystemInfo& Info() { return engine::Runtime::Current().Get<engine::SystemInfo>(); }
+engine::SystemInfo& Info(engine::Runtime& runtime) { return runtime.Get<engine::SystemInfo>(); }
 
 bool IsInsideOrSame(const fs::path& candidate, const fs::path& folder) {
     std::error_code error;
@@ -70,20 +70,28 @@ DeviceTier SystemUtility::ComputeDeviceTier(int memoryMB, int processorCount, Gr
     return static_cast<DeviceTier>(tier);
 }
 
-DeviceTier SystemUtility::GetDeviceTier() {
-    const engine::SystemInfo& info = Info();
+DeviceTier SystemUtility::GetDeviceTier(engine::Runtime& runtime) {
+    const engine::SystemInfo& info = Info(runtime);
     return ComputeDeviceTier(info.SystemMemorySize(), info.ProcessorCount(), info.GetGraphicsDeviceType());
 }
 
-DeviceTier SystemUtility::CachedDeviceTier() {
-    auto& cache = engine::Runtime::Current().Get<DeviceTierCache>();
-    if (!cache.tier) cache.tier = GetDeviceTier();
+DeviceTier SystemUtility::CachedDeviceTier(engine::Runtime& runtime) {
+    auto& cache = runtime.Get<DeviceTierCache>();
+    if (!cache.tier) cache.tier = GetDeviceTier(runtime);
     return *cache.tier;
 }
 
-engine::DeviceType SystemUtility::CurrentDeviceType() { return Info().GetDeviceType(); }
+engine::DeviceType SystemUtility::CurrentDeviceType(engine::Runtime& runtime) {
+    return Info(runtime).GetDeviceType();
+}
 
-engine::Platform SystemUtility::CurrentPlatform() { return Info().GetPlatform(); }
+engine::DeviceType SystemUtility::CurrentDeviceType() {
+    return CurrentDeviceType(engine::Runtime::Current());
+}
+
+engine::Platform SystemUtility::CurrentPlatform(engine::Runtime& runtime) {
+    return Info(runtime).GetPlatform();
+}
 
 void SystemUtility::CopyFileIfMissing(const fs::path& source, const fs::path& destination) {
     if (!fs::is_regular_file(source)) throw FileNotFoundError("File not found: " + source.string());

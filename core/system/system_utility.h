@@ -9,6 +9,10 @@
 
 #include "engine/system/system_info.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace vexmold {
 
 enum class DeviceTier { VeryLow = 0, Low = 1, Medium = 2, High = 3, VeryHigh = 4 };
@@ -29,15 +33,20 @@ public:
     // processors (0: not reported) and the given graphics interface.
     static DeviceTier ComputeDeviceTier(int memoryMB, int processorCount,
                                         engine::GraphicsDeviceType graphics);
-    // The tier from the current runtime's readings of the machine, now.
-    static DeviceTier GetDeviceTier();
-    // The tier computed on first use in this run, kept from then on.
-    static DeviceTier CachedDeviceTier();
-    static bool IsLowEnd() { return CachedDeviceTier() < DeviceTier::Medium; }
+    // The tier from the runtime's readings of the machine, now.
+    static DeviceTier GetDeviceTier(engine::Runtime& runtime);
+    // The tier computed on first use in this run of the runtime, kept from then on.
+    static DeviceTier CachedDeviceTier(engine::Runtime& runtime);
+    static bool IsLowEnd(engine::Runtime& runtime) { return CachedDeviceTier(runtime) < DeviceTier::Medium; }
 
+    static engine::DeviceType CurrentDeviceType(engine::Runtime& runtime);
+    static bool IsDeviceType(engine::Runtime& runtime, engine::DeviceType type) {
+        return CurrentDeviceType(runtime) == type;
+    }
+    static engine::Platform CurrentPlatform(engine::Runtime& runtime);
+    // The same for the current runtime, for static helpers that have no owner to ask.
     static engine::DeviceType CurrentDeviceType();
     static bool IsDeviceType(engine::DeviceType type) { return CurrentDeviceType() == type; }
-    static engine::Platform CurrentPlatform();
 
     // Copies `source` to `destination` unless the destination exists; never overwrites.
     // Throws FileNotFoundError when `source` is not a file.

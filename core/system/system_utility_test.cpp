@@ -50,28 +50,35 @@ TEST(DeviceTierTest, CachedTierStaysForTheRun) {
     info.SetSystemMemorySize(8192);
     info.SetProcessorCount(8);
     info.SetGraphicsDeviceType(GraphicsDeviceType::Vulkan);
-    EXPECT_EQ(SystemUtility::CachedDeviceTier(), DeviceTier::VeryHigh);
+    EXPECT_EQ(SystemUtility::CachedDeviceTier(runtime), DeviceTier::VeryHigh);
 
     info.SetSystemMemorySize(1024);
-    EXPECT_EQ(SystemUtility::GetDeviceTier(), DeviceTier::VeryLow);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(SystemUtility::CachedDeviceTier(), DeviceTier::VeryHigh);
-    EXPECT_FALSE(SystemUtility::IsLowEnd());
+    EXPECT_EQ(SystemUtility::GetDeviceTier(runtime), DeviceTier::VeryLow);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(SystemUtility::CachedDeviceTier(runtime), DeviceTier::VeryHigh);
+    EXPECT_FALSE(SystemUtility::IsLowEnd(runtime));
 
-    engine::Runtime other;  // another run computes its own
+    engine::Runtime other;  // another run computes its own, whichever is current
     engine::Runtime::Scope otherScope(other);
     other.Get<engine::SystemInfo>().SetSystemMemorySize(1024);
-    EXPECT_TRUE(SystemUtility::IsLowEnd());
+    EXPECT_TRUE(SystemUtility::IsLowEnd(other));
+    EXPECT_FALSE(SystemUtility::IsLowEnd(runtime));
 }
 
 TEST(DeviceTypeTest, DesktopByDefaultAndASettingOfTheRuntime) {
     engine::Runtime runtime;
     engine::Runtime::Scope scope(runtime);
-    EXPECT_EQ(SystemUtility::CurrentDeviceType(), DeviceType::Desktop);
-    EXPECT_TRUE(SystemUtility::IsDeviceType(DeviceType::Desktop));
+    EXPECT_EQ(SystemUtility::CurrentDeviceType(runtime), DeviceType::Desktop);
+    EXPECT_TRUE(SystemUtility::IsDeviceType(runtime, DeviceType::Desktop));
     runtime.Get<engine::SystemInfo>().SetDeviceType(DeviceType::Handheld);
-    EXPECT_TRUE(SystemUtility::IsDeviceType(DeviceType::Handheld));
-    EXPECT_FALSE(SystemUtility::IsDeviceType(DeviceType::Desktop));
-    EXPECT_EQ(SystemUtility::CurrentPlatform(), engine::Platform::Linux);
+    EXPECT_TRUE(SystemUtility::IsDeviceType(runtime, DeviceType::Handheld));
+    EXPECT_FALSE(SystemUtility::IsDeviceType(runtime, DeviceType::Desktop));
+    EXPECT_TRUE(SystemUtility::IsDeviceType(DeviceType::Handheld)) << "the current runtime's";
+    EXPECT_EQ(SystemUtility::CurrentPlatform(runtime), engine::Platform::Linux);
+
+    engine::Runtime other;
+    engine::Runtime::Scope otherScope(other);
+    EXPECT_TRUE(SystemUtility::IsDeviceType(runtime, DeviceType::Handheld));
+    EXPECT_TRUE(SystemUtility::IsDeviceType(DeviceType::Desktop)) << "now the other's";
 }
 
 class FileHelpersTest : public ::testing::Test {

@@ -47,8 +47,8 @@ bool HasDirectionalLightOn(const engine::Scene& scene) {
 }
 
 // The sun: a directional light shining in any loaded scene.
-bool HasSunLight() {
-    engine::SceneManager& scenes = engine::Runtime::Current().Scenes();
+bool HasSunLight(engine::Runtime& runtime) {
+    engine::SceneManager& scenes = runtime.Scenes();
     if (HasDirectionalLightOn(scenes.PersistentScene())) return true;
     for (int i = 0; i < scenes.SceneCount(); ++i) {
         if (const engine::Scene* scene = scenes.GetSceneAt(i); scene && HasDirectionalLightOn(*scene))
@@ -81,9 +81,10 @@ engine::Light* BodyPartConstructor::FindLightSource() {
 
 bool BodyPartConstructor::IsActive() const { return GetGameObject()->ActiveInHierarchy(); }
 
-const char* BodyPartConstructor::PartShader() {
-    if (!SystemUtility::IsDeviceType(engine::DeviceType::Handheld)) return kDesktopShader;
-    return HasSunLight() ? kHandheldLitShader : kHandheldUnlitShader;
+const char* BodyPartConstructor::PartShader() const {
+    engine::Runtime& runtime = GetRuntime();
+    if (!SystemUtility::IsDeviceType(runtime, engine::DeviceType::Handheld)) return kDesktopShader;
+    return HasSunLight(runtime) ? kHandheldLitShader : kHandheldUnlitShader;
 }
 
 void BodyPartConstructor::Setup(CreatureConstructor& creature) {
@@ -450,7 +451,8 @@ void BodyPartConstructor::ResetPrimaryColour() {
     if (!hasOwnPrimarySlot_ || !creature_) return;
     std::shared_ptr<BodyPart> item = bodyPart;
     if (!item && record_)
-        item = DatabaseManager::GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, record_->bodyPartID);
+        item = DatabaseManager::Of(GetRuntime())
+                   .GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, record_->bodyPartID);
     const engine::Color fallback = creature_->Data().primaryColour;
     const engine::Color colour =
         item && item->defaultColours.primary.a != 0.0f ? item->defaultColours.primary : fallback;

@@ -149,7 +149,7 @@ public:
     void AssignMaterials(std::string_view name = {},
                          const std::shared_ptr<engine::Material>& replacement = nullptr, bool notify = true);
     // The part shader for this device and scene.
-    static const char* PartShader();
+    const char* PartShader() const;
 
 protected:
     void OnDestroy() override;

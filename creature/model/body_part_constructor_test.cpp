@@ -361,25 +361,60 @@ TEST_F(BodyPartConstructorTest, APartThisPeerLacksIsSkippedWithOneWarning) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
 }
 
-TEST_F(BodyPartConstructorTest, LoadOnStartBuildsTheCreatureOfItsTextAndReportsABadOne) {
-    CreatureData data = Spine();
-    data.attachedBodyParts.push_back(Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity()));
+TEST_F(BodyPartConstructorTest, LoadOnStartBuildsOnlyWhatTheValidatorAdmitsAndLogsWhy) {
+    CreatureData valid = Spine();
+    valid.attachedBodyParts.push_back(Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity()));
+    // Without the gate these would build a partless creature or a creature missing a part.
+    CreatureData unknownPart = valid;
+    unknownPart.attachedBodyParts.push_back(Horn(Vec3(0.2f, 0.6f, 0.4f), engine::QuatIdentity(), "ghost"));
+    CreatureData oneBone = valid;
+    oneBone.bones.resize(1);
+    oneBone.attachedBodyParts.front()->boneIndex = 0;
+    CreatureData hugeScale = valid;
+    hugeScale.attachedBodyParts.front()->serializableTransform.scale = Vec3(1, 50, 1);
     struct Case {
+        const char* what;
         std::string text;
-        std::size_t parts;
-        int errors;
+        std::string reason;  // empty: the record is built
     };
-    for (const Case& c : {Case{engine::ToJson(data), 2u, 0}, Case{"{\"bones\": 3}", 0u, 1}}) {
+    const Case cases[] = {
+        {"valid", engine::ToJson(valid), ""},
+        {"unknown part", engine::ToJson(unknownPart), "Unknown body part 'ghost'"},
+        {"one bone", engine::ToJson(oneBone), "The creature has 1 bones (at least 2)"},
+        {"scale", engine::ToJson(hugeScale), "Part 'horn': scale (1, 50, 1) is outside"},
+        {"not a record", "{\"bones\": 3}", "cannot read its creature"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         creature->Clear();
+        const std::string clearedName = creature->Data().name;
         engine::LogCapture log;
         auto* loader = engine::GameObject::Create("loader")->AddComponent<LoadOnStart>();
         loader->data = std::make_shared<const std::string>(c.text);
         loader->creature = creature;
         runtime.Step(1);
-        EXPECT_EQ(creature->BodyPartConstructors().size(), c.parts);
-        EXPECT_EQ(creature->BoneCount(), c.parts ? 3 : 0);
-        EXPECT_EQ(log.Count(engine::LogLevel::Error), c.errors);
+        const bool built = c.reason.empty();
+        EXPECT_EQ(creature->BodyPartConstructors().size(), built ? 2u : 0u);
+        EXPECT_EQ(creature->BoneCount(), built ? 3 : 0);
+        EXPECT_EQ(creature->Data().name, built ? "Spine" : clearedName);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), built ? 0 : 1);
+        if (!built) {
+            EXPECT_EQ(log.Count(engine::LogLevel::Error, c.reason), 1) << "the reason is logged";
+        }
     }
+}
+
+TEST_F(BodyPartConstructorTest, LoadOnStartWithoutItemDatabasesBuildsNothing) {
+    CreatureData data = Spine();
+    data.attachedBodyParts.push_back(Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity()));
+    engine::DestroyImmediate(DatabaseManager::In(runtime)->GetGameObject());
+    engine::LogCapture log;
+    auto* loader = engine::GameObject::Create("loader")->AddComponent<LoadOnStart>();
+    loader->data = std::make_shared<const std::string>(engine::ToJson(data));
+    loader->creature = creature;
+    runtime.Step(1);
+    EXPECT_EQ(creature->BoneCount(), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "no item databases"), 1);
 }
 
 }  // namespace

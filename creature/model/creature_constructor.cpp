@@ -108,7 +108,7 @@ void CreatureConstructor::OnDestroy() {
 
 void CreatureConstructor::Construct(const CreatureData& source, bool timed) {
     SetupRenderer();
-    if (timed) NamedStopwatches::StartTimer(kConstructStopwatch);
+    if (timed) NamedStopwatches::StartTimer(GetRuntime(), kConstructStopwatch);
     const CreatureData data = source;  // `source` may be this constructor's own record
 
     data_.name = data.name;
@@ -132,7 +132,11 @@ void CreatureConstructor::Construct(const CreatureData& source, bool timed) {
     for (AttachedBodyPart* part : CreatureData::InConstructionOrder(data.attachedBodyParts)) {
         if (BodyPartConstructor* made = AddBodyPart(part->bodyPartID)) made->AttachFromRecord(part->Clone());
     }
-    if (timed) NamedStopwatches::StopTimer(kConstructStopwatch);
+    if (timed) NamedStopwatches::StopTimer(GetRuntime(), kConstructStopwatch);
+}
+
+void CreatureConstructor::Construct(const ValidatedCreatureData& record, bool timed) {
+    Construct(record.Data(), timed);
 }
 
 bool CreatureConstructor::IsBoneIndex(int index, const char* operation) const {
@@ -530,7 +534,8 @@ void CreatureConstructor::ReattachBodyParts() {
 
 BodyPartConstructor* CreatureConstructor::AddBodyPart(std::string_view bodyPartId) {
     SetupRenderer();
-    const auto item = DatabaseManager::GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, bodyPartId);
+    const auto item =
+        DatabaseManager::Of(GetRuntime()).GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, bodyPartId);
     if (!item) {
         engine::Log::Warning("Creature '{}': there is no body part '{}'", GetGameObject()->Name(),
                              bodyPartId);
@@ -571,7 +576,8 @@ void CreatureConstructor::RemoveBodyPart(BodyPartConstructor& part) {
     const AttachedBodyPart* record = main->Record();
     std::shared_ptr<BodyPart> item;
     if (record)
-        item = DatabaseManager::GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, record->bodyPartID);
+        item = DatabaseManager::Of(GetRuntime())
+                   .GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, record->bodyPartID);
     if (!item) item = main->bodyPart;
     if (item) item->RemoveFrom(statistics_);
 
@@ -622,7 +628,8 @@ void CreatureConstructor::SetSecondaryColour(const Color& colour) {
 
 void CreatureConstructor::SetPattern(std::string patternId) {
     SetupRenderer();
-    const auto pattern = DatabaseManager::GetDatabaseEntry<Pattern>(item_databases::kPatterns, patternId);
+    const auto pattern =
+        DatabaseManager::Of(GetRuntime()).GetDatabaseEntry<Pattern>(item_databases::kPatterns, patternId);
     bodyMaterialInstance_->SetTexture(kPatternProperty, pattern ? pattern->texture : nullptr);
     data_.patternID = std::move(patternId);
     OnSetPattern.Invoke(data_.patternID);

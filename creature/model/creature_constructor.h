@@ -15,6 +15,7 @@
 #include "creature/model/creature_dimensions.h"
 #include "creature/model/creature_quality.h"
 #include "creature/model/creature_statistics.h"
+#include "creature/model/validated_creature_data.h"
 #include "engine/math/color.h"
 #include "engine/math/math.h"
 #include "engine/render/material.h"
@@ -110,8 +111,11 @@ public:
 
     // Builds `data` into this (normally cleared) constructor: bones, one mesh build, the body's
     // colours and pattern, then the parts with extremities after their limbs. With `timed` the
-    // call is measured by a named stopwatch.
+    // call is measured by a named stopwatch. For records the running code made itself.
     void Construct(const CreatureData& data, bool timed = false);
+    // The same for a record from outside (a file, a text, a peer, a preset): only one that
+    // CreatureValidator::Admit let through.
+    void Construct(const ValidatedCreatureData& record, bool timed = false);
 
     // Bones. An index outside the spine is refused with an error and changes nothing.
     void AddBone(int index, const engine::Vec3& position, const engine::Quat& rotation, float weight,

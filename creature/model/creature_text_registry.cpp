@@ -13,19 +13,19 @@ struct RegisteredCreatureTexts {
     std::map<std::string, std::string, std::less<>> byKey;
 };
 
-RegisteredCreatureTexts& Texts() { return engine::Runtime::Current().Get<RegisteredCreatureTexts>(); }
+RegisteredCreatureTexts& Texts(engine::Runtime& runtime) { return runtime.Get<RegisteredCreatureTexts>(); }
 }  // namespace
 
-std::string CreatureTextRegistry::Register(std::string_view json) {
+std::string CreatureTextRegistry::Register(engine::Runtime& runtime, std::string_view json) {
     if (json.empty()) return {};
     std::string key = StringHasher::Hash(HashAlgorithm::Sha256, json);
-    Texts().byKey.insert_or_assign(key, std::string(json));
+    Texts(runtime).byKey.insert_or_assign(key, std::string(json));
     return key;
 }
 
-bool CreatureTextRegistry::TryGet(std::string_view key, CreatureData& creature) {
+bool CreatureTextRegistry::TryGet(engine::Runtime& runtime, std::string_view key, CreatureData& creature) {
     if (key.empty()) return false;
-    auto& texts = Texts().byKey;
+    auto& texts = Texts(runtime).byKey;
     const auto it = texts.find(key);
     if (it == texts.end()) return false;
     std::string error;
@@ -38,6 +38,6 @@ bool CreatureTextRegistry::TryGet(std::string_view key, CreatureData& creature) 
     return true;
 }
 
-void CreatureTextRegistry::Clear() { Texts().byKey.clear(); }
+void CreatureTextRegistry::Clear(engine::Runtime& runtime) { Texts(runtime).byKey.clear(); }
 
 }  // namespace vexmold

@@ -22,9 +22,9 @@ using Result = CreatureValidator::Result;
 
 Result Fail(std::string reason) { return {false, std::move(reason)}; }
 
-std::shared_ptr<BodyPart> FindItem(const std::string& id) {
+std::shared_ptr<BodyPart> FindItem(const DatabaseManager& items, const std::string& id) {
     if (id.empty()) return nullptr;
-    return DatabaseManager::GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, id);
+    return items.GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, id);
 }
 
 std::string Text(const engine::Vec3& v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
@@ -92,7 +92,7 @@ Result CreatureValidator::CheckBone(const Bone& bone, const std::string& label) 
     return {};
 }
 
-Result CreatureValidator::CheckStructure(const CreatureData& data) {
+Result CreatureValidator::CheckStructure(const CreatureData& data, const DatabaseManager&) {
     const auto& parts = data.attachedBodyParts;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (!parts[i]) return Fail(fmt::format("Part {} is missing", i));
@@ -100,7 +100,7 @@ Result CreatureValidator::CheckStructure(const CreatureData& data) {
     return {};
 }
 
-Result CreatureValidator::CheckStrings(const CreatureData& data) {
+Result CreatureValidator::CheckStrings(const CreatureData& data, const DatabaseManager&) {
     if (Result r = CheckLength(data.name, "The name"); !r.ok) return r;
     if (Result r = CheckLength(data.patternID, "The pattern id"); !r.ok) return r;
     for (std::size_t i = 0; i < data.attachedBodyParts.size(); ++i) {
@@ -118,7 +118,7 @@ Result CreatureValidator::CheckStrings(const CreatureData& data) {
     return {};
 }
 
-Result CreatureValidator::CheckCounts(const CreatureData& data) {
+Result CreatureValidator::CheckCounts(const CreatureData& data, const DatabaseManager&) {
     const std::size_t bones = data.bones.size();
     if (bones < static_cast<std::size_t>(MIN_BONES))
         return Fail(fmt::format("The creature has {} bones (at least {})", bones, MIN_BONES));
@@ -130,23 +130,24 @@ Result CreatureValidator::CheckCounts(const CreatureData& data) {
     return {};
 }
 
-Result CreatureValidator::CheckBones(const CreatureData& data) {
+Result CreatureValidator::CheckBones(const CreatureData& data, const DatabaseManager&) {
     for (std::size_t i = 0; i < data.bones.size(); ++i) {
         if (Result r = CheckBone(data.bones[i], fmt::format("Bone {}", i)); !r.ok) return r;
     }
     return {};
 }
 
-Result CreatureValidator::CheckKnownParts(const CreatureData& data) {
+Result CreatureValidator::CheckKnownParts(const CreatureData& data, const DatabaseManager& items) {
     for (const auto& part : data.attachedBodyParts) {
-        if (!FindItem(part->bodyPartID)) return Fail(fmt::format("Unknown body part '{}'", part->bodyPartID));
+        if (!FindItem(items, part->bodyPartID))
+            return Fail(fmt::format("Unknown body part '{}'", part->bodyPartID));
     }
     return {};
 }
 
-Result CreatureValidator::CheckTemplates(const CreatureData& data) {
+Result CreatureValidator::CheckTemplates(const CreatureData& data, const DatabaseManager& items) {
     for (const auto& part : data.attachedBodyParts) {
-        const auto item = FindItem(part->bodyPartID);
+        const auto item = FindItem(items, part->bodyPartID);
         if (!item) continue;
         const std::string& id = part->bodyPartID;
         const BodyPartTemplates& templates = item->templates;
@@ -175,7 +176,7 @@ Result CreatureValidator::CheckTemplates(const CreatureData& data) {
     return {};
 }
 
-Result CreatureValidator::CheckGraph(const CreatureData& data) {
+Result CreatureValidator::CheckGraph(const CreatureData& data, const DatabaseManager& items) {
     std::set<std::string, std::less<>> guids;
     std::map<std::string, std::shared_ptr<Limb>, std::less<>> limbs;
     std::set<std::string, std::less<>> usedLimbs;
@@ -198,13 +199,13 @@ Result CreatureValidator::CheckGraph(const CreatureData& data) {
                 return Fail(
                     fmt::format("Limb '{}' already carries an extremity", extremity->connectedLimbGUID));
         }
-        if (auto limbItem = std::dynamic_pointer_cast<Limb>(FindItem(id)))
+        if (auto limbItem = std::dynamic_pointer_cast<Limb>(FindItem(items, id)))
             limbs[part->GUID] = std::move(limbItem);
     }
     return {};
 }
 
-Result CreatureValidator::CheckValues(const CreatureData& data) {
+Result CreatureValidator::CheckValues(const CreatureData& data, const DatabaseManager&) {
     if (!IsValidColour(data.primaryColour)) return Fail("The primary colour is not a valid colour");
     if (!IsValidColour(data.secondaryColour)) return Fail("The secondary colour is not a valid colour");
     if (!IsInUnitRange(data.shine, 1.0f)) return Fail(fmt::format("Shine {} is outside 0..1", data.shine));
@@ -243,15 +244,15 @@ Result CreatureValidator::CheckValues(const CreatureData& data) {
     return {};
 }
 
-Result CreatureValidator::CheckComplexity(const CreatureData& data) {
-    const int total = TotalComplexity(data);
+Result CreatureValidator::CheckComplexity(const CreatureData& data, const DatabaseManager& items) {
+    const int total = TotalComplexity(data, items);
     if (total > MAX_COMPLEXITY) return Fail(fmt::format("Complexity {} is above {}", total, MAX_COMPLEXITY));
     return {};
 }
 
-Result CreatureValidator::CheckScales(const CreatureData& data) {
+Result CreatureValidator::CheckScales(const CreatureData& data, const DatabaseManager& items) {
     for (const auto& part : data.attachedBodyParts) {
-        const auto item = FindItem(part->bodyPartID);
+        const auto item = FindItem(items, part->bodyPartID);
         if (!item) continue;
         const float low = std::max(item->minMaxScale.min - SCALE_MARGIN, 0.01f);
         const float high = item->minMaxScale.max + SCALE_MARGIN;
@@ -265,37 +266,38 @@ Result CreatureValidator::CheckScales(const CreatureData& data) {
     return {};
 }
 
-Result CreatureValidator::CheckHealth(const CreatureData& data) {
-    const int total = TotalPartHealth(data);
+Result CreatureValidator::CheckHealth(const CreatureData& data, const DatabaseManager& items) {
+    const int total = TotalPartHealth(data, items);
     if (total > MAX_TOTAL_PART_HEALTH)
         return Fail(fmt::format("Total part health {} is above {}", total, MAX_TOTAL_PART_HEALTH));
     return {};
 }
 
-int CreatureValidator::TotalPartHealth(const CreatureData& data) {
+int CreatureValidator::TotalPartHealth(const CreatureData& data, const DatabaseManager& items) {
     long long total = 0;
     for (const auto& part : data.attachedBodyParts) {
         if (!part) continue;
-        if (const auto item = FindItem(part->bodyPartID)) total += item->health;
+        if (const auto item = FindItem(items, part->bodyPartID)) total += item->health;
     }
     return static_cast<int>(
         std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int CreatureValidator::TotalComplexity(const CreatureData& data) {
+int CreatureValidator::TotalComplexity(const CreatureData& data, const DatabaseManager& items) {
     long long total = static_cast<long long>(data.bones.size());
     for (const auto& part : data.attachedBodyParts) {
         if (!part) continue;
-        if (const auto item = FindItem(part->bodyPartID)) total += item->complexity;
+        if (const auto item = FindItem(items, part->bodyPartID)) total += item->complexity;
     }
     return static_cast<int>(
         std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-bool CreatureValidator::HasUnknownParts(const CreatureData* data) {
+bool CreatureValidator::HasUnknownParts(const CreatureData* data, const DatabaseManager& items) {
     if (!data) return false;
-    return std::any_of(data->attachedBodyParts.begin(), data->attachedBodyParts.end(), [](const auto& part) {
-        return part && !part->bodyPartID.empty() && !FindItem(part->bodyPartID);
+    const auto& parts = data->attachedBodyParts;
+    return std::any_of(parts.begin(), parts.end(), [&](const auto& part) {
+        return part && !part->bodyPartID.empty() && !FindItem(items, part->bodyPartID);
     });
 }
 
@@ -306,11 +308,19 @@ const std::vector<CreatureValidator::Check>& CreatureValidator::Checks() {
     return checks;
 }
 
-bool CreatureValidator::Validate(const CreatureData* data, std::string* reason) {
+CreatureValidator::Admission CreatureValidator::Admit(CreatureData data, const DatabaseManager& items) {
+    Admission admission;
+    if (Validate(data, items, &admission.reason))
+        admission.record.emplace(ValidatedCreatureData(std::move(data)));
+    return admission;
+}
+
+bool CreatureValidator::Validate(const CreatureData* data, const DatabaseManager& items,
+                                 std::string* reason) {
     if (reason) reason->clear();
     if (!data) return true;
     for (const Check& check : Checks()) {
-        Result result = check(*data);
+        Result result = check(*data, items);
         if (!result.ok) {
             if (reason) *reason = std::move(result.reason);
             return false;

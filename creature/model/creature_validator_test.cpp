@@ -85,6 +85,8 @@ protected:
         data.bones.assign(static_cast<std::size_t>(count), Bone(Vec3(0), engine::QuatIdentity(), 10));
     }
 
+    DatabaseManager& Items() { return DatabaseManager::Of(runtime); }
+
     engine::Runtime runtime;
     engine::Runtime::Scope scope{runtime};
 };
@@ -204,15 +206,15 @@ TEST_F(CreatureValidatorTest, FirstFailingCheckGivesItsReason) {
          "Part 'leg' bone 2: weight -1 is outside 0..100"},
         // 20 bones and parts of complexity 80 make the limit of 100; 81 is one too many.
         {"parts of complexity 80",
-         [](CreatureData& d) {
+         [this](CreatureData& d) {
              Bones(d, 20);
-             DatabaseManager::GetDatabaseEntry<Detail>(item_databases::kBodyParts, "horn")->complexity = 60;
+             Items().GetDatabaseEntry<Detail>(item_databases::kBodyParts, "horn")->complexity = 60;
          },
          ""},
         {"parts of complexity 81",
-         [](CreatureData& d) {
+         [this](CreatureData& d) {
              Bones(d, 20);
-             DatabaseManager::GetDatabaseEntry<Detail>(item_databases::kBodyParts, "horn")->complexity = 61;
+             Items().GetDatabaseEntry<Detail>(item_databases::kBodyParts, "horn")->complexity = 61;
          },
          "Complexity 101 is above 100"},
         {"scale at the margin",
@@ -224,20 +226,20 @@ TEST_F(CreatureValidatorTest, FirstFailingCheckGivesItsReason) {
          [](CreatureData& d) { At(d, 0).serializableTransform.scale = Vec3(1, 0.005f, 1); },
          "Part 'horn': scale (1, 0.005, 1) is outside 0.01..7.5"},
         {"health",
-         [](CreatureData&) {
-             DatabaseManager::GetDatabaseEntry<Detail>(item_databases::kBodyParts, "horn")->health = 9801;
+         [this](CreatureData&) {
+             Items().GetDatabaseEntry<Detail>(item_databases::kBodyParts, "horn")->health = 9801;
          },
          "Total part health 10001 is above 10000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto horn = DatabaseManager::GetDatabaseEntry<Detail>(item_databases::kBodyParts, "horn");
+        auto horn = Items().GetDatabaseEntry<Detail>(item_databases::kBodyParts, "horn");
         horn->complexity = 10;
         horn->health = 100;
         CreatureData data = Valid();
         c.change(data);
         std::string reason = "stale";
-        const bool valid = CreatureValidator::Validate(data, &reason);
+        const bool valid = CreatureValidator::Validate(data, Items(), &reason);
         EXPECT_EQ(valid, std::string(c.reason).empty());
         if (valid) {
             EXPECT_EQ(reason, "");
@@ -250,13 +252,62 @@ TEST_F(CreatureValidatorTest, FirstFailingCheckGivesItsReason) {
 TEST_F(CreatureValidatorTest, TotalsAndUnknownPartsCountOnlyKnownItems) {
     CreatureData data = Valid();
     At(data, 0).bodyPartID = "ghost";
-    EXPECT_TRUE(CreatureValidator::HasUnknownParts(&data));
-    EXPECT_FALSE(CreatureValidator::HasUnknownParts(nullptr));
-    EXPECT_EQ(CreatureValidator::TotalComplexity(data), 4 + 20);
-    EXPECT_EQ(CreatureValidator::TotalPartHealth(data), 200);
-    EXPECT_TRUE(CreatureValidator::Validate(nullptr));
+    EXPECT_TRUE(CreatureValidator::HasUnknownParts(&data, Items()));
+    EXPECT_FALSE(CreatureValidator::HasUnknownParts(nullptr, Items()));
+    EXPECT_EQ(CreatureValidator::TotalComplexity(data, Items()), 4 + 20);
+    EXPECT_EQ(CreatureValidator::TotalPartHealth(data, Items()), 200);
+    EXPECT_TRUE(CreatureValidator::Validate(nullptr, Items()));
     const CreatureData valid = Valid();
-    EXPECT_FALSE(CreatureValidator::HasUnknownParts(&valid));
+    EXPECT_FALSE(CreatureValidator::HasUnknownParts(&valid, Items()));
+}
+
+TEST_F(CreatureValidatorTest, AdmitHandsOverTheRecordOrTheReason) {
+    CreatureValidator::Admission admitted = CreatureValidator::Admit(Valid(), Items());
+    ASSERT_TRUE(admitted) << admitted.reason;
+    EXPECT_EQ(admitted.reason, "");
+    EXPECT_EQ(admitted.record->Data().name, "Walker");
+    EXPECT_EQ(admitted.record->Data().attachedBodyParts.size(), 3u);
+
+    CreatureData ghost = Valid();
+    At(ghost, 0).bodyPartID = "ghost";
+    const CreatureValidator::Admission refused = CreatureValidator::Admit(std::move(ghost), Items());
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(refused.record.has_value());
+    EXPECT_EQ(refused.reason, "Unknown body part 'ghost'");
+}
+
+TEST_F(CreatureValidatorTest, AManagerWithoutABodyPartDatabaseRaisesOutOfTheCheck) {
+    engine::Runtime other({.name = "other"});
+    engine::Runtime::Scope inOther(other);
+    auto* bare = engine::GameObject::Create("databases")->AddComponent<DatabaseManager>();
+    EXPECT_THROW(CreatureValidator::Validate(Valid(), *bare), KeyNotFoundError);
+    EXPECT_THROW(CreatureValidator::Admit(Valid(), *bare), KeyNotFoundError);
+}
+
+// A host and a client in one process: each checks against its own items, whichever is current.
+TEST_F(CreatureValidatorTest, EachRuntimeValidatesAgainstItsOwnItems) {
+    engine::Runtime without({.name = "without horns"});
+    {
+        engine::Runtime::Scope inWithout(without);
+        auto* databases = engine::GameObject::Create("databases")->AddComponent<DatabaseManager>();
+        auto parts = std::make_shared<Database>();
+        for (const auto& [id, item] : Items().GetDatabase(item_databases::kBodyParts).objects)
+            if (id != "horn") parts->Set(id, item);
+        databases->databases.emplace(item_databases::kBodyParts, parts);
+    }
+    const CreatureData data = Valid();
+    for (engine::Runtime* current : {&runtime, &without}) {
+        engine::Runtime::Scope inCurrent(*current);
+        SCOPED_TRACE(current->Name());
+        std::string reason;
+        EXPECT_TRUE(CreatureValidator::Validate(data, DatabaseManager::Of(runtime), &reason)) << reason;
+        EXPECT_FALSE(CreatureValidator::Validate(data, DatabaseManager::Of(without), &reason));
+        EXPECT_EQ(reason, "Unknown body part 'horn'");
+        EXPECT_TRUE(CreatureValidator::Admit(data, DatabaseManager::Of(runtime)));
+        EXPECT_FALSE(CreatureValidator::Admit(data, DatabaseManager::Of(without)));
+        EXPECT_FALSE(CreatureValidator::HasUnknownParts(&data, DatabaseManager::Of(runtime)));
+        EXPECT_TRUE(CreatureValidator::HasUnknownParts(&data, DatabaseManager::Of(without)));
+    }
 }
 
 }  // namespace

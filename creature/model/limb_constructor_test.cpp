@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/database/database_manager.h"
 #include "creature/model/catalogue/built_in_catalogue_for_tests.h"
 #include "creature/model/creature_constructor.h"
 #include "creature/model/creature_template.h"
@@ -106,10 +107,10 @@ TEST_F(LimbConstructorTest, LimbBonesMirrorAndComeBackOnCapture) {
     CreatureData data = Walker(Vec3(0.3f, 0.1f, 0.2f));
     std::swap(data.attachedBodyParts[0], data.attachedBodyParts[1]);  // peers must send the limb first
     std::string reason;
-    ASSERT_TRUE(CreatureValidator::Validate(data, &reason)) << reason;
+    ASSERT_TRUE(CreatureValidator::Validate(data, DatabaseManager::Of(runtime), &reason)) << reason;
     const auto sent = CreatureData::FromWireBytes(data.ToWireBytes());
     ASSERT_TRUE(sent);
-    EXPECT_TRUE(CreatureValidator::Validate(*sent, &reason)) << reason;
+    EXPECT_TRUE(CreatureValidator::Validate(*sent, DatabaseManager::Of(runtime), &reason)) << reason;
     creature->Construct(data);
     auto* leg = MainOf<LimbConstructor>();
     ASSERT_NE(leg, nullptr);

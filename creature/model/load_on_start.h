@@ -1,5 +1,5 @@
-// Builds a creature from a JSON text (a creature record) when the scene starts it; used for
-// creatures placed in scenes ready-made.
+// Builds a creature from a JSON text (a creature record) when the scene starts it, once the
+// validator has let it through; used for creatures placed in scenes ready-made.
 #pragma once
 
 #include <memory>
@@ -18,7 +18,8 @@ public:
     engine::Ref<CreatureConstructor> creature;
 
 protected:
-    // A text that does not read as a record is reported and builds nothing.
+    // A text that does not read as a record, or a record the validator refuses against this
+    // runtime's item databases, is reported and builds nothing.
     void Start() override;
 };
 

@@ -40,6 +40,6 @@ DataFolder::DataFolder(Runtime& runtime) : path_(Resolve(runtime.Options().dataD
     if (error) Log::Error("Cannot create the data folder {}: {}", path_.string(), error.message());
 }
 
-const std::filesystem::path& DataFolder::Current() { return Runtime::Current().Get<DataFolder>().Path(); }
+const std::filesystem::path& DataFolder::Of(Runtime& runtime) { return runtime.Get<DataFolder>().Path(); }
 
 }  // namespace engine

@@ -18,8 +18,8 @@ public:
     // The folder for a given --data-dir (may be empty) and the process environment.
     static std::filesystem::path Resolve(const std::filesystem::path& given);
 
-    // The data folder of the current runtime.
-    static const std::filesystem::path& Current();
+    // The data folder of `runtime`.
+    static const std::filesystem::path& Of(Runtime& runtime);
 
 private:
     std::filesystem::path path_;

@@ -84,6 +84,7 @@ TEST(DataFolder, IsMadeForTheRuntime) {
     TemporaryFolder folder;
     Runtime runtime({.dataDir = folder / "a" / "b"});
     EXPECT_EQ(runtime.Get<DataFolder>().Path(), folder / "a" / "b");
+    EXPECT_EQ(DataFolder::Of(runtime), folder / "a" / "b");
     EXPECT_TRUE(fs::is_directory(folder / "a" / "b"));
 }
 

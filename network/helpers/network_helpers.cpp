@@ -27,9 +27,11 @@ struct NetworkHelpersState {
     NetworkHelpers::PlayerLookup playerLookup;
 };
 
-NetworkHelpersState& State() { return engine::Runtime::Current().Get<NetworkHelpersState>(); }
+NetworkHelpersState& State(engine::Runtime& runtime) { return runtime.Get<NetworkHelpersState>(); }
 
-const engine::NetworkManager* Network() { return engine::NetworkManager::Singleton(); }
+const engine::NetworkManager* Network(engine::Runtime& runtime) {
+    return runtime.Find<engine::NetworkManager>();
+}
 
 std::string_view Trim(std::string_view text) {
     const auto blank = [](char c) {
@@ -51,9 +53,10 @@ engine::ClientRpcParams NetworkHelpers::RpcParamsFor(std::span<const std::uint64
     return engine::ClientRpcParams::To(std::vector<std::uint64_t>(clientIds.begin(), clientIds.end()));
 }
 
-engine::ClientRpcParams NetworkHelpers::RpcParamsExcept(std::span<const std::uint64_t> clientIds) {
+engine::ClientRpcParams NetworkHelpers::RpcParamsExcept(engine::Runtime& runtime,
+                                                        std::span<const std::uint64_t> clientIds) {
     std::vector<std::uint64_t> targets;
-    if (const engine::NetworkManager* network = Network()) {
+    if (const engine::NetworkManager* network = Network(runtime)) {
         for (const std::uint64_t id : network->ConnectedClientsIds()) {
             if (std::find(clientIds.begin(), clientIds.end(), id) == clientIds.end()) targets.push_back(id);
         }
@@ -61,19 +64,19 @@ engine::ClientRpcParams NetworkHelpers::RpcParamsExcept(std::span<const std::uin
     return engine::ClientRpcParams::To(std::move(targets));
 }
 
-bool NetworkHelpers::IsLocalClient(std::uint64_t clientId) {
-    const engine::NetworkManager* network = Network();
+bool NetworkHelpers::IsLocalClient(engine::Runtime& runtime, std::uint64_t clientId) {
+    const engine::NetworkManager* network = Network(runtime);
     return network && network->LocalClientId() == clientId;
 }
 
-bool NetworkHelpers::HasInternet() {
-    return engine::Runtime::Current().Get<engine::InternetReachability>().IsReachable();
+bool NetworkHelpers::HasInternet(engine::Runtime& runtime) {
+    return runtime.Get<engine::InternetReachability>().IsReachable();
 }
 
-bool NetworkHelpers::RemoteIdListContains(std::string_view configKey, std::string_view id) {
+bool NetworkHelpers::RemoteIdListContains(engine::Runtime& runtime, std::string_view configKey,
+                                          std::string_view id) {
     if (id.empty()) return false;
-    const engine::IRemoteConfigService* config =
-        engine::Runtime::Current().Get<engine::OnlineServices>().RemoteConfig();
+    const engine::IRemoteConfigService* config = runtime.Get<engine::OnlineServices>().RemoteConfig();
     if (!config) return false;
     const std::string value = config->Config().GetString(configKey, DEFAULT_ID_LIST);
     std::size_t start = 0;
@@ -86,31 +89,31 @@ bool NetworkHelpers::RemoteIdListContains(std::string_view configKey, std::strin
     return false;
 }
 
-bool NetworkHelpers::IsLobbyBackedPlayer(const PlayerData& playerData) {
-    if (const engine::NetworkManager* network = Network(); network && network->IsServer()) return true;
-    LobbySessionManager* manager = LobbySessionManager::Instance();
+bool NetworkHelpers::IsLobbyBackedPlayer(engine::Runtime& runtime, const PlayerData& playerData) {
+    if (const engine::NetworkManager* network = Network(runtime); network && network->IsServer()) return true;
+    LobbySessionManager* manager = SingletonInstance<LobbySessionManager>(runtime);
     const engine::Lobby* lobby = manager ? manager->CurrentLobby() : nullptr;
     if (!lobby) return false;
-    const NetworkHelpersState& state = State();
+    const NetworkHelpersState& state = State(runtime);
     if (!state.duplicateIdCheck) return false;
     const std::optional<bool> duplicated = state.duplicateIdCheck(playerData.playerId);
     if (!duplicated || *duplicated) return false;
 
     const engine::LobbyPlayer* member = lobby->FindPlayer(playerData.playerId);
     if (!member) {
-        RequestThrottledRefresh(playerData);
+        RequestThrottledRefresh(runtime, playerData);
         return false;
     }
     if (playerData.clientId == 0 && playerData.playerId != lobby->hostId) return false;
     std::uint64_t published = 0;
     if (!TryGetPublishedClientId(*member, published)) {
-        RequestThrottledRefresh(playerData);
+        RequestThrottledRefresh(runtime, playerData);
         return false;
     }
     if (published != playerData.clientId) return false;
     const engine::DataObject* username = FindValue(member->data, LobbyPlayerKeys::USERNAME_KEY);
     if (!username) {
-        RequestThrottledRefresh(playerData);
+        RequestThrottledRefresh(runtime, playerData);
         return false;
     }
     return username->value == playerData.username;
@@ -128,12 +131,12 @@ bool NetworkHelpers::TryGetPublishedClientId(const engine::LobbyPlayer& player, 
     }
 }
 
-void NetworkHelpers::RequestThrottledRefresh(const PlayerData& playerData) {
+void NetworkHelpers::RequestThrottledRefresh(engine::Runtime& runtime, const PlayerData& playerData) {
     if (!playerData.isVerified) return;
-    LobbySessionManager* manager = LobbySessionManager::Instance();
+    LobbySessionManager* manager = SingletonInstance<LobbySessionManager>(runtime);
     if (!manager) return;
-    NetworkHelpersState& state = State();
-    const double now = engine::Runtime::Current().GetTime().RealtimeSinceStartup();
+    NetworkHelpersState& state = State(runtime);
+    const double now = runtime.GetTime().RealtimeSinceStartup();
     if (now < state.nextRefreshTime) return;
     state.nextRefreshTime = now + THROTTLED_REFRESH_INTERVAL;
     LobbySessionCore::Observe(manager->RefreshLobbyAsync(false));
@@ -162,14 +165,16 @@ std::string NetworkHelpers::GetLocalIPv4Address() {
     return address;
 }
 
-void NetworkHelpers::SetDuplicateIdCheck(DuplicateIdCheck check) {
-    State().duplicateIdCheck = std::move(check);
+void NetworkHelpers::SetDuplicateIdCheck(engine::Runtime& runtime, DuplicateIdCheck check) {
+    State(runtime).duplicateIdCheck = std::move(check);
 }
 
-void NetworkHelpers::SetPlayerLookup(PlayerLookup lookup) { State().playerLookup = std::move(lookup); }
+void NetworkHelpers::SetPlayerLookup(engine::Runtime& runtime, PlayerLookup lookup) {
+    State(runtime).playerLookup = std::move(lookup);
+}
 
-std::optional<PlayerData> NetworkHelpers::LookupPlayer(std::uint64_t clientId) {
-    const NetworkHelpersState& state = State();
+std::optional<PlayerData> NetworkHelpers::LookupPlayer(engine::Runtime& runtime, std::uint64_t clientId) {
+    const NetworkHelpersState& state = State(runtime);
     return state.playerLookup ? state.playerLookup(clientId) : std::nullopt;
 }
 

@@ -1,7 +1,8 @@
 // Small operations shared by the multiplayer components: the targets of client calls, whether a
 // network player really is the lobby member it claims to be, the remotely configured blocked and
 // administrator lists, typed lobby data values, and a few platform questions. Their state (the
-// refresh throttle, the checks the players manager installs) lives per runtime.
+// refresh throttle, the checks the players manager installs) lives per runtime; each question
+// names the runtime it is about.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,10 @@
 #include "network/connection/player_data.h"
 #include "network/helpers/lobby_values.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace vexmold {
 
 class NetworkHelpers {
@@ -40,9 +45,10 @@ public:
 
     static engine::ClientRpcParams RpcParamsFor(std::span<const std::uint64_t> clientIds);
     // Every connected client except these (none without a network manager).
-    static engine::ClientRpcParams RpcParamsExcept(std::span<const std::uint64_t> clientIds);
-    static bool IsLocalClient(std::uint64_t clientId);
-    static bool HasInternet();
+    static engine::ClientRpcParams RpcParamsExcept(engine::Runtime& runtime,
+                                                   std::span<const std::uint64_t> clientIds);
+    static bool IsLocalClient(engine::Runtime& runtime, std::uint64_t clientId);
+    static bool HasInternet(engine::Runtime& runtime);
 
     // Calls each handler in order; an error of one is logged and the next still runs.
     template <class... Params, class... Args>
@@ -56,29 +62,30 @@ public:
     }
 
     // Whether the remote configuration's id list under `configKey` holds `id`.
-    static bool RemoteIdListContains(std::string_view configKey, std::string_view id);
-    static bool IsInRemoteListB(std::string_view playerId) {
-        return RemoteIdListContains(BLOCKED_PLAYERS_KEY, playerId);
+    static bool RemoteIdListContains(engine::Runtime& runtime, std::string_view configKey,
+                                     std::string_view id);
+    static bool IsInRemoteListB(engine::Runtime& runtime, std::string_view playerId) {
+        return RemoteIdListContains(runtime, BLOCKED_PLAYERS_KEY, playerId);
     }
-    static bool IsRemoteAdmin(std::string_view playerId) {
-        return RemoteIdListContains(ADMIN_PLAYERS_KEY, playerId);
+    static bool IsRemoteAdmin(engine::Runtime& runtime, std::string_view playerId) {
+        return RemoteIdListContains(runtime, ADMIN_PLAYERS_KEY, playerId);
     }
 
     static bool IsVerifiedIdentity(const PlayerData* playerData) {
         return playerData && playerData->isVerified && !playerData->playerId.empty();
     }
-    static bool IsVerifiedLobbyPlayer(const PlayerData* playerData) {
-        return IsVerifiedIdentity(playerData) && IsLobbyBackedPlayer(*playerData);
+    static bool IsVerifiedLobbyPlayer(engine::Runtime& runtime, const PlayerData* playerData) {
+        return IsVerifiedIdentity(playerData) && IsLobbyBackedPlayer(runtime, *playerData);
     }
-    static bool IsVerifiedAdmin(const PlayerData& playerData) {
-        return IsVerifiedLobbyPlayer(&playerData) && IsRemoteAdmin(playerData.playerId);
+    static bool IsVerifiedAdmin(engine::Runtime& runtime, const PlayerData& playerData) {
+        return IsVerifiedLobbyPlayer(runtime, &playerData) && IsRemoteAdmin(runtime, playerData.playerId);
     }
     // Whether the current lobby backs what the record claims: the same player id, the client id
     // it published and the same user name. On the server every record is backed.
-    static bool IsLobbyBackedPlayer(const PlayerData& playerData);
+    static bool IsLobbyBackedPlayer(engine::Runtime& runtime, const PlayerData& playerData);
     static bool TryGetPublishedClientId(const engine::LobbyPlayer& player, std::uint64_t& clientId);
     // A non-forced lobby refresh, at most one per 2 s, for a verified record.
-    static void RequestThrottledRefresh(const PlayerData& playerData);
+    static void RequestThrottledRefresh(engine::Runtime& runtime, const PlayerData& playerData);
 
     // The lobby's value under `key` as T (bool, int32 or text), or `defaultValue` when absent;
     // a value that does not convert throws LobbyValueError.
@@ -105,9 +112,9 @@ public:
     // record (empty: not yet known), and the record of a client.
     using DuplicateIdCheck = std::function<std::optional<bool>(const std::string& playerId)>;
     using PlayerLookup = std::function<std::optional<PlayerData>(std::uint64_t clientId)>;
-    static void SetDuplicateIdCheck(DuplicateIdCheck check);
-    static void SetPlayerLookup(PlayerLookup lookup);
-    static std::optional<PlayerData> LookupPlayer(std::uint64_t clientId);
+    static void SetDuplicateIdCheck(engine::Runtime& runtime, DuplicateIdCheck check);
+    static void SetPlayerLookup(engine::Runtime& runtime, PlayerLookup lookup);
+    static std::optional<PlayerData> LookupPlayer(engine::Runtime& runtime, std::uint64_t clientId);
 };
 
 }  // namespace vexmold

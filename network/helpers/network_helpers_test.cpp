@@ -66,16 +66,16 @@ TEST_F(NetworkHelpersTest, RemoteIdListsSplitOnEverySeparatorAndMatchTrimmedIds)
     SetRemoteValue(NetworkHelpers::BLOCKED_PLAYERS_KEY, "x;y");
     guest.In([&] {
         for (const char* id : {"a", "b", "c", "d", "e", "f"})
-            EXPECT_TRUE(NetworkHelpers::IsRemoteAdmin(id)) << id;
+            EXPECT_TRUE(NetworkHelpers::IsRemoteAdmin(*guest.runtime, id)) << id;
         for (const char* id : {"", " a", "g", "x"})
-            EXPECT_FALSE(NetworkHelpers::IsRemoteAdmin(id)) << "'" << id << "'";
-        EXPECT_TRUE(NetworkHelpers::IsInRemoteListB("y"));
-        EXPECT_FALSE(NetworkHelpers::IsInRemoteListB("a"));
+            EXPECT_FALSE(NetworkHelpers::IsRemoteAdmin(*guest.runtime, id)) << "'" << id << "'";
+        EXPECT_TRUE(NetworkHelpers::IsInRemoteListB(*guest.runtime, "y"));
+        EXPECT_FALSE(NetworkHelpers::IsInRemoteListB(*guest.runtime, "a"));
         return 0;
     });
     engine::Runtime bare;
     engine::Runtime::Scope scope(bare);
-    EXPECT_FALSE(NetworkHelpers::IsRemoteAdmin("a")) << "no remote configuration service";
+    EXPECT_FALSE(NetworkHelpers::IsRemoteAdmin(bare, "a")) << "no remote configuration service";
 }
 
 TEST_F(NetworkHelpersTest, TheLobbyBacksARecordOnlyWhenIdNameAndPublishedClientIdAgree) {
@@ -95,30 +95,38 @@ TEST_F(NetworkHelpersTest, TheLobbyBacksARecordOnlyWhenIdNameAndPublishedClientI
         {"no such member", Record(9, "stranger", "Wren"), false},
     };
     guest.In([&] {
-        EXPECT_FALSE(NetworkHelpers::IsLobbyBackedPlayer(Record(5, guestId, "Wren")))
+        EXPECT_FALSE(NetworkHelpers::IsLobbyBackedPlayer(*guest.runtime, Record(5, guestId, "Wren")))
             << "no duplicate check yet";
-        NetworkHelpers::SetDuplicateIdCheck([](const std::string&) { return std::optional<bool>(false); });
+        NetworkHelpers::SetDuplicateIdCheck(*guest.runtime,
+                                            [](const std::string&) { return std::optional<bool>(false); });
         for (const Case& c : cases) {
-            EXPECT_EQ(NetworkHelpers::IsLobbyBackedPlayer(c.record), c.backed) << c.what;
-            EXPECT_EQ(NetworkHelpers::IsVerifiedLobbyPlayer(&c.record), c.backed) << c.what;
+            EXPECT_EQ(NetworkHelpers::IsLobbyBackedPlayer(*guest.runtime, c.record), c.backed) << c.what;
+            EXPECT_EQ(NetworkHelpers::IsVerifiedLobbyPlayer(*guest.runtime, &c.record), c.backed) << c.what;
         }
-        NetworkHelpers::SetDuplicateIdCheck([](const std::string&) { return std::optional<bool>(true); });
-        EXPECT_FALSE(NetworkHelpers::IsLobbyBackedPlayer(Record(5, guestId, "Wren"))) << "a duplicated id";
-        NetworkHelpers::SetDuplicateIdCheck([](const std::string&) { return std::optional<bool>(); });
-        EXPECT_FALSE(NetworkHelpers::IsLobbyBackedPlayer(Record(5, guestId, "Wren"))) << "not yet answered";
-        NetworkHelpers::SetDuplicateIdCheck([](const std::string&) { return std::optional<bool>(false); });
+        NetworkHelpers::SetDuplicateIdCheck(*guest.runtime,
+                                            [](const std::string&) { return std::optional<bool>(true); });
+        EXPECT_FALSE(NetworkHelpers::IsLobbyBackedPlayer(*guest.runtime, Record(5, guestId, "Wren")))
+            << "a duplicated id";
+        NetworkHelpers::SetDuplicateIdCheck(*guest.runtime,
+                                            [](const std::string&) { return std::optional<bool>(); });
+        EXPECT_FALSE(NetworkHelpers::IsLobbyBackedPlayer(*guest.runtime, Record(5, guestId, "Wren")))
+            << "not yet answered";
+        NetworkHelpers::SetDuplicateIdCheck(*guest.runtime,
+                                            [](const std::string&) { return std::optional<bool>(false); });
         return 0;
     });
     StartNetwork();
     host.In([&] {
-        EXPECT_TRUE(NetworkHelpers::IsLobbyBackedPlayer(Record(9, "stranger", "Anyone")))
+        EXPECT_TRUE(NetworkHelpers::IsLobbyBackedPlayer(*host.runtime, Record(9, "stranger", "Anyone")))
             << "the host admitted it";
         return 0;
     });
     guest.In([&] {
-        EXPECT_FALSE(NetworkHelpers::IsLobbyBackedPlayer(Record(9, "stranger", "Anyone")))
+        EXPECT_FALSE(NetworkHelpers::IsLobbyBackedPlayer(*guest.runtime, Record(9, "stranger", "Anyone")))
             << "a client checks";
-        EXPECT_TRUE(NetworkHelpers::IsLobbyBackedPlayer(Record(5, guestId, "Wren")));
+        EXPECT_TRUE(NetworkHelpers::IsLobbyBackedPlayer(*guest.runtime, Record(5, guestId, "Wren")));
+        EXPECT_TRUE(NetworkHelpers::IsLobbyBackedPlayer(*host.runtime, Record(9, "stranger", "Anyone")))
+            << "the host's answer, whichever runtime is current";
         return 0;
     });
     EXPECT_FALSE(NetworkHelpers::IsVerifiedIdentity(nullptr));
@@ -130,7 +138,8 @@ TEST_F(NetworkHelpersTest, TheLobbyBacksARecordOnlyWhenIdNameAndPublishedClientI
 TEST_F(NetworkHelpersTest, FailedLookUpsRefreshTheLobbyAtMostOnceEveryTwoSeconds) {
     guest.backend->Clear();
     guest.In([&] {
-        NetworkHelpers::SetDuplicateIdCheck([](const std::string&) { return std::optional<bool>(false); });
+        NetworkHelpers::SetDuplicateIdCheck(*guest.runtime,
+                                            [](const std::string&) { return std::optional<bool>(false); });
         return 0;
     });
     const PlayerData stranger = Record(9, "stranger", "Wren");
@@ -138,8 +147,8 @@ TEST_F(NetworkHelpersTest, FailedLookUpsRefreshTheLobbyAtMostOnceEveryTwoSeconds
     unverified.isVerified = false;
     for (int i = 0; i < 25; ++i) {
         guest.In([&] {
-            NetworkHelpers::IsLobbyBackedPlayer(stranger);
-            NetworkHelpers::IsLobbyBackedPlayer(unverified);
+            NetworkHelpers::IsLobbyBackedPlayer(*guest.runtime, stranger);
+            NetworkHelpers::IsLobbyBackedPlayer(*guest.runtime, unverified);
             return 0;
         });
         RunFor(0.1);
@@ -150,28 +159,29 @@ TEST_F(NetworkHelpersTest, FailedLookUpsRefreshTheLobbyAtMostOnceEveryTwoSeconds
 TEST_F(NetworkHelpersTest, CallTargetsPublishedIdsAndPlatformQuestions) {
     const std::uint64_t hostClient[] = {engine::NetworkManager::ServerClientId};
     host.In([&] {
-        EXPECT_TRUE(NetworkHelpers::RpcParamsExcept(hostClient).send.targetClientIds.value().empty())
+        EXPECT_TRUE(
+            NetworkHelpers::RpcParamsExcept(*host.runtime, hostClient).send.targetClientIds.value().empty())
             << "no network session: no one";
         return 0;
     });
     StartNetwork();
     const std::uint64_t guestClient = guestRuntime.Get<engine::NetworkManager>().LocalClientId();
     host.In([&] {
-        EXPECT_EQ(NetworkHelpers::RpcParamsExcept(hostClient).send.targetClientIds,
+        EXPECT_EQ(NetworkHelpers::RpcParamsExcept(*host.runtime, hostClient).send.targetClientIds,
                   std::vector<std::uint64_t>{guestClient});
         const std::uint64_t some[] = {5, 7};
         EXPECT_EQ(NetworkHelpers::RpcParamsFor(some).send.targetClientIds,
                   (std::vector<std::uint64_t>{5, 7}));
-        EXPECT_TRUE(NetworkHelpers::IsLocalClient(0));
+        EXPECT_TRUE(NetworkHelpers::IsLocalClient(*host.runtime, 0));
         return 0;
     });
     guest.In([&] {
-        EXPECT_TRUE(NetworkHelpers::IsLocalClient(guestClient));
-        EXPECT_FALSE(NetworkHelpers::IsLocalClient(0));
-        EXPECT_TRUE(NetworkHelpers::HasInternet());
+        EXPECT_TRUE(NetworkHelpers::IsLocalClient(*guest.runtime, guestClient));
+        EXPECT_FALSE(NetworkHelpers::IsLocalClient(*guest.runtime, 0));
+        EXPECT_TRUE(NetworkHelpers::HasInternet(*guest.runtime));
         guest.runtime->Get<engine::InternetReachability>().SetReachability(
             engine::NetworkReachability::NotReachable);
-        EXPECT_FALSE(NetworkHelpers::HasInternet());
+        EXPECT_FALSE(NetworkHelpers::HasInternet(*guest.runtime));
         return 0;
     });
 

@@ -4,34 +4,41 @@
 
 namespace vexmold {
 
-LobbySessionManager::LobbySessionManager(std::shared_ptr<LobbyBackend> backend) {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    if (!backend) backend = std::make_shared<LobbyBackend>(runtime);
-    core_ = std::make_shared<LobbySessionCore>(runtime, LobbySharedState::For(runtime), std::move(backend));
+LobbySessionManager::LobbySessionManager(std::shared_ptr<LobbyBackend> backend)
+    : backend_(std::move(backend)) {}
+
+LobbySessionCore& LobbySessionManager::Core() const {
+    if (!core_) {
+        engine::Runtime& runtime = GetRuntime();
+        if (!backend_) backend_ = std::make_shared<LobbyBackend>(runtime);
+        core_ =
+            std::make_shared<LobbySessionCore>(runtime, LobbySharedState::For(runtime), std::move(backend_));
+    }
+    return *core_;
 }
 
 void LobbySessionManager::Awake() {
-    core_->SetOwner(engine::Ref<engine::Behaviour>(this));
+    Core().SetOwner(engine::Ref<engine::Behaviour>(this));
     SceneSingleton::Awake();
 }
 
-void LobbySessionManager::Start() { core_->OnStart(); }
+void LobbySessionManager::Start() { Core().OnStart(); }
 
-void LobbySessionManager::OnDisable() { core_->Shutdown(); }
+void LobbySessionManager::OnDisable() { Core().Shutdown(); }
 
 void LobbySessionManager::OnDestroy() {
-    core_->Shutdown();
+    Core().Shutdown();
     SceneSingleton::OnDestroy();
 }
 
 void LobbySessionManager::OnApplicationFocus(bool hasFocus) {
-    if (hasFocus) core_->CheckMembershipOnFocus();
+    if (hasFocus) Core().CheckMembershipOnFocus();
 }
 
 void LobbySessionManager::OnApplicationPause(bool paused) {
-    if (!paused) core_->CheckMembershipOnFocus();
+    if (!paused) Core().CheckMembershipOnFocus();
 }
 
-void LobbySessionManager::OnApplicationQuit() { core_->Shutdown(); }
+void LobbySessionManager::OnApplicationQuit() { Core().Shutdown(); }
 
 }  // namespace vexmold

@@ -30,39 +30,39 @@ public:
     // error when a later create, join, retirement or shut-down overtook it.
     engine::Task<engine::Lobby> CreateLobby(std::string lobbyName, std::int32_t maxPlayers,
                                             engine::CreateLobbyOptions options = {}) {
-        return core_->CreateLobby(std::move(lobbyName), maxPlayers, std::move(options));
+        return Core().CreateLobby(std::move(lobbyName), maxPlayers, std::move(options));
     }
     engine::Task<engine::Lobby> JoinLobbyById(std::string lobbyId, engine::JoinLobbyOptions options = {}) {
-        return core_->JoinLobbyById(std::move(lobbyId), std::move(options));
+        return Core().JoinLobbyById(std::move(lobbyId), std::move(options));
     }
     engine::Task<engine::Lobby> JoinLobbyByCode(std::string lobbyCode,
                                                 engine::JoinLobbyOptions options = {}) {
-        return core_->JoinLobbyByCode(std::move(lobbyCode), std::move(options));
+        return Core().JoinLobbyByCode(std::move(lobbyCode), std::move(options));
     }
     // One paced read of any lobby; changes nothing.
     engine::Task<engine::Lobby> ReadLobbyAsync(std::string lobbyId) {
-        return core_->ReadLobbyAsync(std::move(lobbyId));
+        return Core().ReadLobbyAsync(std::move(lobbyId));
     }
     engine::Task<std::optional<engine::Lobby>> RefreshLobbyAsync(bool force) {
-        return core_->RefreshLobbyAsync(force);
+        return Core().RefreshLobbyAsync(force);
     }
     engine::Task<LobbyRefreshResult> RefreshCurrentAsync(bool force) {
-        return core_->RefreshCurrentAsync(force);
+        return Core().RefreshCurrentAsync(force);
     }
     // The stored snapshot itself; null without a session.
-    const engine::Lobby* CurrentLobby() const { return core_->CurrentLobby(); }
-    std::int32_t Generation() const { return core_->Generation(); }
+    const engine::Lobby* CurrentLobby() const { return Core().CurrentLobby(); }
+    std::int32_t Generation() const { return Core().Generation(); }
     // Raised after a lobby was adopted or a snapshot applied.
-    engine::Event<>& LobbyUpdated() { return core_->LobbyUpdated(); }
+    engine::Event<>& LobbyUpdated() { return Core().LobbyUpdated(); }
     // Drops the session and gives the clean-up of every retired lobby.
-    engine::Task<void> RetireSession() { return core_->RetireSession(); }
-    void RetireSessionInBackground() { core_->RetireSessionInBackground(); }
+    engine::Task<void> RetireSession() { return Core().RetireSession(); }
+    void RetireSessionInBackground() { Core().RetireSessionInBackground(); }
     // Stops the session's activity without dropping it (the start of a leave).
-    void SuspendCurrent() { core_->SuspendCurrent(); }
-    void StartMembershipCheck(const std::string& lobbyId) { core_->StartMembershipCheck(lobbyId); }
+    void SuspendCurrent() { Core().SuspendCurrent(); }
+    void StartMembershipCheck(const std::string& lobbyId) { Core().StartMembershipCheck(lobbyId); }
 
     // Once shut down (disabled, destroyed, quitting), every create or join is refused.
-    bool IsShutDown() const { return core_->IsShutDown(); }
+    bool IsShutDown() const { return Core().IsShutDown(); }
 
 protected:
     void Awake() override;
@@ -74,7 +74,11 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    std::shared_ptr<LobbySessionCore> core_;
+    // Made on first use: the runtime is known only once the component is on its game object.
+    LobbySessionCore& Core() const;
+
+    mutable std::shared_ptr<LobbyBackend> backend_;
+    mutable std::shared_ptr<LobbySessionCore> core_;
 };
 
 }  // namespace vexmold

@@ -118,8 +118,8 @@ TEST_F(ComponentsTest, OptionSelectorWithoutOptionsDoesNothing) {
 
 TEST_F(ComponentsTest, ScreenFaderFadesToBlackAndBackAcrossScenes) {
     int faded = 0;
-    ScreenFader::Fade(true, 0.5f, [&] { ++faded; });
-    ScreenFader* fader = ScreenFader::Instance();
+    ScreenFader::Fade(runtime, true, 0.5f, [&] { ++faded; });
+    ScreenFader* fader = ScreenFader::Instance(runtime);
     ASSERT_NE(fader, nullptr);
     EXPECT_EQ(fader->GetGameObject()->Name(), ScreenFader::kObjectName);
     EXPECT_EQ(fader->GetComponent<engine::Canvas>()->SortingOrder(), ScreenFader::kSortingOrder);
@@ -134,10 +134,10 @@ TEST_F(ComponentsTest, ScreenFaderFadesToBlackAndBackAcrossScenes) {
     runtime.Scenes().Register("next", [](engine::Scene&) {});
     runtime.Scenes().LoadScene("next");
     ui.Frame();
-    EXPECT_EQ(ScreenFader::Instance(), fader) << "kept across scene loads";
+    EXPECT_EQ(ScreenFader::Instance(runtime), fader) << "kept across scene loads";
 
     std::vector<float> alphaAtAction;
-    ScreenFader::FadeThrough(0.2f, [&] { alphaAtAction.push_back(fader->Group()->Alpha()); });
+    ScreenFader::FadeThrough(runtime, 0.2f, [&] { alphaAtAction.push_back(fader->Group()->Alpha()); });
     ui.Frame(60);
     EXPECT_EQ(alphaAtAction, std::vector<float>{1.0f});
     EXPECT_EQ(fader->Group()->Alpha(), 0.0f);

@@ -23,11 +23,15 @@ struct ScreenFaderSlot {
 
 }  // namespace
 
-ScreenFader* ScreenFader::Instance() { return engine::Runtime::Current().Get<ScreenFaderSlot>().fader.Get(); }
+ScreenFader* ScreenFader::Instance(engine::Runtime& runtime) {
+    return runtime.Get<ScreenFaderSlot>().fader.Get();
+}
 
-ScreenFader& ScreenFader::Ensure(bool targetVisibility) {
-    ScreenFaderSlot& slot = engine::Runtime::Current().Get<ScreenFaderSlot>();
+ScreenFader& ScreenFader::Ensure(engine::Runtime& runtime, bool targetVisibility) {
+    ScreenFaderSlot& slot = runtime.Get<ScreenFaderSlot>();
     if (ScreenFader* fader = slot.fader.Get()) return *fader;
+    // The interface helpers make their objects in the current runtime.
+    engine::Runtime::Scope scope(runtime);
     engine::Canvas* canvas = engine::CreateOverlayCanvas(kObjectName, kSortingOrder);
     engine::GameObject* object = canvas->GetGameObject();
     engine::DontDestroyOnLoad(object);
@@ -40,8 +44,9 @@ ScreenFader& ScreenFader::Ensure(bool targetVisibility) {
     return *fader;
 }
 
-void ScreenFader::Fade(bool targetVisibility, float fadeDuration, std::function<void()> onFade) {
-    ScreenFader& fader = Ensure(targetVisibility);
+void ScreenFader::Fade(engine::Runtime& runtime, bool targetVisibility, float fadeDuration,
+                       std::function<void()> onFade) {
+    ScreenFader& fader = Ensure(runtime, targetVisibility);
     engine::Ref<engine::Behaviour> host(&fader);
     engine::StopRoutine(host, fader.fade_);
     fader.fade_ = engine::StartRoutine(host, fader.Run(targetVisibility, fadeDuration, std::move(onFade)));
@@ -56,10 +61,11 @@ engine::Routine ScreenFader::Run(bool visible, float duration, std::function<voi
     if (onFade) onFade();
 }
 
-void ScreenFader::FadeThrough(float duration, std::function<void()> action) {
-    Fade(true, duration, [duration, action = std::move(action)] {
+void ScreenFader::FadeThrough(engine::Runtime& runtime, float duration, std::function<void()> action) {
+    // The callback runs in the fader's routine, so while the runtime lives.
+    Fade(runtime, true, duration, [&runtime, duration, action = std::move(action)] {
         if (action) action();
-        Fade(false, duration);
+        Fade(runtime, false, duration);
     });
 }
 

@@ -9,7 +9,8 @@
 
 namespace engine {
 class CanvasGroup;
-}
+class Runtime;
+}  // namespace engine
 
 namespace vexmold {
 
@@ -20,16 +21,17 @@ public:
 
     // To black when `targetVisibility` is true, else back to the picture, starting after the end
     // of this frame and taking `fadeDuration` seconds of unscaled time; then `onFade`.
-    static void Fade(bool targetVisibility, float fadeDuration, std::function<void()> onFade = {});
+    static void Fade(engine::Runtime& runtime, bool targetVisibility, float fadeDuration,
+                     std::function<void()> onFade = {});
     // To black, `action` at black, then back, each way over `duration`.
-    static void FadeThrough(float duration, std::function<void()> action);
-    // The fade object of the current runtime, or null before the first fade.
-    static ScreenFader* Instance();
+    static void FadeThrough(engine::Runtime& runtime, float duration, std::function<void()> action);
+    // The fade object of the runtime, or null before its first fade.
+    static ScreenFader* Instance(engine::Runtime& runtime);
 
     engine::CanvasGroup* Group() const { return group_.Get(); }
 
 private:
-    static ScreenFader& Ensure(bool targetVisibility);
+    static ScreenFader& Ensure(engine::Runtime& runtime, bool targetVisibility);
     engine::Routine Run(bool visible, float duration, std::function<void()> onFade);
 
     engine::Ref<engine::CanvasGroup> group_;

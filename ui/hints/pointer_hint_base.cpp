@@ -44,7 +44,7 @@ engine::Routine PointerHintBase::Phase(float duration, std::function<void(float)
         step(std::clamp(elapsed / duration, 0.0f, 1.0f));
         if (elapsed >= duration) co_return;
         co_await engine::WaitNextFrame{};
-        elapsed += engine::Runtime::Current().GetTime().DeltaTime();
+        elapsed += GetRuntime().GetTime().DeltaTime();
     }
 }
 

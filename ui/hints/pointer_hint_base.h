@@ -31,7 +31,7 @@ protected:
     // Starts the hint's routine now and again whenever the object is enabled.
     void Play(std::function<engine::Routine()> routine);
     // Calls `step` with the progress 0..1 every frame for `duration` seconds (once with 1 for 0 or less).
-    static engine::Routine Phase(float duration, std::function<void(float)> step);
+    engine::Routine Phase(float duration, std::function<void(float)> step);
     void SetScale(float scale);
 
 private:

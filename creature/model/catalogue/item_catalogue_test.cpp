@@ -140,16 +140,14 @@ TEST_F(BuiltInCatalogueTest, RegistersEveryItemForLookUp) {
     auto* manager = engine::GameObject::Create("databases")->AddComponent<DatabaseManager>();
     catalogue->Register(*manager);
     std::shared_ptr<BodyPart> part;
-    EXPECT_TRUE(DatabaseManager::TryGetDatabaseEntry(item_databases::kBodyParts, "leg-stout", part));
+    EXPECT_TRUE(manager->TryGetDatabaseEntry(item_databases::kBodyParts, "leg-stout", part));
     EXPECT_TRUE(dynamic_cast<Leg*>(part.get()));
     EXPECT_TRUE(dynamic_cast<Leg*>(part.get())->canAttachExtremity);
-    EXPECT_NE(DatabaseManager::GetDatabaseEntry<Pattern>(item_databases::kPatterns, "stripes-broad"),
-              nullptr);
-    EXPECT_EQ(DatabaseManager::GetDatabaseEntry<Pattern>(item_databases::kBodyParts, "leg-stout"), nullptr);
-    EXPECT_EQ(DatabaseManager::GetDatabaseEntry<Ability>(item_databases::kAbilities, "jump")->performKeybind,
+    EXPECT_NE(manager->GetDatabaseEntry<Pattern>(item_databases::kPatterns, "stripes-broad"), nullptr);
+    EXPECT_EQ(manager->GetDatabaseEntry<Pattern>(item_databases::kBodyParts, "leg-stout"), nullptr);
+    EXPECT_EQ(manager->GetDatabaseEntry<Ability>(item_databases::kAbilities, "jump")->performKeybind,
               Keybind(engine::KeyCode::Space));
-    EXPECT_EQ(DatabaseManager::GetDatabase(item_databases::kBodyParts).objects.size(),
-              catalogue->bodyParts.size());
+    EXPECT_EQ(manager->GetDatabase(item_databases::kBodyParts).objects.size(), catalogue->bodyParts.size());
 }
 
 // Seen from the front, the middle of each pupil shows the pupil, not the eyeball it sits on.

@@ -16,7 +16,7 @@ bool IsPlayerCreature(const engine::GameObject* creature) {
 
 bool CanDamage(const engine::GameObject* attacker, const engine::GameObject* victim) {
     if (!IsPlayerCreature(victim)) return true;
-    engine::Runtime& runtime = engine::Runtime::Current();
+    engine::Runtime& runtime = victim->GetRuntime();
     const WorldModeSeam& world = runtime.Get<WorldModeSeam>();
     if (!world.isMultiplayer) return true;
     const MinigameStateSeam& minigames = runtime.Get<MinigameStateSeam>();

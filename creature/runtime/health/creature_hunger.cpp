@@ -15,8 +15,8 @@
 
 namespace vexmold {
 
-bool CreatureHunger::RunsInThisWorld() {
-    const WorldModeSeam& world = engine::Runtime::Current().Get<WorldModeSeam>();
+bool CreatureHunger::RunsInThisWorld() const {
+    const WorldModeSeam& world = GetRuntime().Get<WorldModeSeam>();
     return (world.mode == Mode::Adventure || world.mode == Mode::Timed) && !world.IsMultiplayerMinigames();
 }
 
@@ -57,7 +57,8 @@ void CreatureHunger::Hook() {
         const bool dead = current <= 0.0f;
         if (dead) {
             hunger->StopHunger();
-        } else if (hunger->wasDead_ && hunger->IsSpawned() && hunger->IsServer() && RunsInThisWorld()) {
+        } else if (hunger->wasDead_ && hunger->IsSpawned() && hunger->IsServer() &&
+                   hunger->RunsInThisWorld()) {
             hunger->StartHunger();  // back from the dead
         }
         hunger->wasDead_ = dead;

@@ -33,7 +33,7 @@ public:
     float HealCooldown() const { return healCooldown_; }
     bool IsRunning() const { return depletion_.IsRunning() || healing_.IsRunning(); }
     // Whether the world's mode lets hunger run.
-    static bool RunsInThisWorld();
+    bool RunsInThisWorld() const;
 
     // Server: fills up from the routines' start and runs them while the creature lives.
     void StartHunger();

@@ -183,7 +183,7 @@ void CreatureMover::ChooseMode() {
     engine::Runtime& runtime = GetRuntime();
     const engine::Input& input = engine::Input::Of(runtime);
     std::optional<InputMode> chosen;
-    if (SystemUtility::CurrentDeviceType() == engine::DeviceType::Handheld) {
+    if (SystemUtility::IsDeviceType(runtime, engine::DeviceType::Handheld)) {
         if (runtime.Get<OnScreenStick>().pressed) {
             chosen = InputMode::Joystick;
         } else if (input.GetMouseButtonDown(kPrimaryButton)) {
@@ -370,8 +370,8 @@ int CreatureMover::CountWings() const {
         if (!p) continue;
         std::shared_ptr<BodyPart> item = p->bodyPart;
         if (const AttachedBodyPart* record = p->Record(); !item && record)
-            item =
-                DatabaseManager::GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, record->bodyPartID);
+            item = DatabaseManager::Of(GetRuntime())
+                       .GetDatabaseEntry<BodyPart>(item_databases::kBodyParts, record->bodyPartID);
         if (dynamic_cast<const Wing*>(item.get())) ++wings;
     }
     return wings;
