@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "core/database/database_manager.h"
@@ -234,16 +235,98 @@ void BodyPartConstructor::ApplyRecord(AttachedBodyPart& record) {
     self.SetPositionAndRotation(creature.TransformPoint(pose.position), creature.Rotation() * pose.rotation);
     self.SetLocalScale(pose.scale);
     SetStretch(record.stretch, engine::Vec3(1.0f));
+    ApplyAppearance(record);
+}
 
+void BodyPartConstructor::ApplyAppearance(const AttachedBodyPart& record) {
+    // The outcome of the four setters in turn (primary and secondary colour, shine, metallic, each
+    // switching to own materials where the creature's differ), worked out first so that each own
+    // material and each renderer's slots are written once. A later write of a property replaces
+    // an earlier one, as it would on the material.
+    struct Side {
+        bool own;
+        bool shared;
+        bool ownSlot;
+        engine::Material* material;
+        engine::Color bodyColour;
+        bool switching = false;
+        std::optional<engine::Color> colour;
+        std::optional<float> shine;
+        std::optional<float> metallic;
+    };
     const CreatureData& body = creature_->Data();
-    if (record.primaryColour.a != 0.0f)
-        SetPrimaryColour(record.primaryColour, Differs(record.primaryColour, body.primaryColour));
-    if (record.secondaryColour.a != 0.0f)
-        SetSecondaryColour(record.secondaryColour, Differs(record.secondaryColour, body.secondaryColour));
-    if (record.shine != AttachedBodyPart::UNSET_MATERIAL_VALUE)
-        SetShine(record.shine, record.shine != body.shine);
-    if (record.metallic != AttachedBodyPart::UNSET_MATERIAL_VALUE)
-        SetMetallic(record.metallic, record.metallic != body.metallic);
+    Side sides[2] = {
+        {primaryOwn_, usesSharedPrimary_, hasOwnPrimarySlot_, ownPrimary_.get(), body.primaryColour},
+        {secondaryOwn_, usesSharedSecondary_, hasOwnSecondarySlot_, ownSecondary_.get(),
+         body.secondaryColour},
+    };
+    // Switching to own starts the own material from the creature's look.
+    auto makeOwn = [&](Side& side) {
+        if (side.own || side.switching || !side.material) return;
+        side.switching = true;
+        side.colour = side.bodyColour;
+        side.shine = body.shine;
+        side.metallic = body.metallic;
+    };
+    int colourEvents = 0;
+
+    const engine::Color* colours[2] = {&record.primaryColour, &record.secondaryColour};
+    bool colourStored[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        Side& side = sides[i];
+        const engine::Color& colour = *colours[i];
+        if (colour.a == 0.0f) continue;
+        if (Differs(colour, side.bodyColour) && side.shared && !side.ownSlot) makeOwn(side);
+        if (!(side.shared || side.ownSlot) || !side.material) continue;
+        side.colour = colour;
+        colourStored[i] = true;
+        ++colourEvents;
+    }
+    auto value = [&](float recorded, float bodyValue, std::optional<float> Side::*property) {
+        if (recorded == AttachedBodyPart::UNSET_MATERIAL_VALUE) return false;
+        for (Side& side : sides) {
+            if (recorded != bodyValue && side.shared && !side.ownSlot) makeOwn(side);
+        }
+        for (Side& side : sides) {
+            if (side.material) side.*property = recorded;
+        }
+        ++colourEvents;
+        return true;
+    };
+    const bool shineStored = value(record.shine, body.shine, &Side::shine);
+    const bool metallicStored = value(record.metallic, body.metallic, &Side::metallic);
+
+    if (sides[0].switching || sides[1].switching) {
+        const auto& sharedPrimary = creature_->PartPrimaryMaterial();
+        const auto& sharedSecondary = creature_->PartSecondaryMaterial();
+        for (BodyPartConstructor* instance : {this, Flipped()}) {
+            if (!instance) continue;
+            if (sides[0].switching) instance->primaryOwn_ = true;
+            if (sides[1].switching) instance->secondaryOwn_ = true;
+            if (!instance->renderer_) continue;
+            std::vector<std::shared_ptr<engine::Material>> slots = instance->renderer_->SharedMaterials();
+            for (auto& slot : slots) {
+                if (sides[0].switching && slot == sharedPrimary)
+                    slot = ownPrimary_;
+                else if (sides[1].switching && slot == sharedSecondary)
+                    slot = ownSecondary_;
+            }
+            instance->renderer_->SetSharedMaterials(std::move(slots));
+        }
+    }
+    for (const Side& side : sides) {
+        if (!side.material) continue;
+        if (side.colour) side.material->SetColor(CreatureConstructor::kPartColourProperty, *side.colour);
+        if (side.shine) side.material->SetFloat(CreatureConstructor::kShineProperty, *side.shine);
+        if (side.metallic) side.material->SetFloat(CreatureConstructor::kMetallicProperty, *side.metallic);
+    }
+    if (record_) {
+        if (colourStored[0]) record_->primaryColour = record.primaryColour;
+        if (colourStored[1]) record_->secondaryColour = record.secondaryColour;
+        if (shineStored) record_->shine = record.shine;
+        if (metallicStored) record_->metallic = record.metallic;
+    }
+    for (int i = 0; i < colourEvents; ++i) OnColour.Invoke();
 }
 
 void BodyPartConstructor::CaptureRecord() {

@@ -156,6 +156,10 @@ protected:
     void SwapMaterial(const std::shared_ptr<engine::Material>& from,
                       const std::shared_ptr<engine::Material>& to);
     void SetStretchWeight(StretchAxis axis, float value);
+    // The record's colours, shine and metallic as the part's setters would leave them, with each
+    // own material and each renderer written once; one colour event per setter that would have
+    // raised one.
+    void ApplyAppearance(const AttachedBodyPart& record);
 
     engine::Ref<CreatureConstructor> creature_;
     engine::Ref<BodyPartConstructor> flipped_;

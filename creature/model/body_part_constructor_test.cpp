@@ -1,8 +1,11 @@
 #include "creature/model/body_part_constructor.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/database/database_manager.h"
 #include "creature/model/body_part_kinds.h"
@@ -10,6 +13,7 @@
 #include "creature/model/creature_template.h"
 #include "creature/model/item_databases.h"
 #include "creature/model/load_on_start.h"
+#include "creature/model/pattern.h"
 #include "engine/json/json_archive.h"
 #include "engine/log/log.h"
 #include "engine/render/light.h"
@@ -97,8 +101,19 @@ protected:
             if (std::string_view(id) == "badge") badge->defaultColours.primary = engine::Color(0, 1, 0, 1);
             parts->Set(id, badge);
         }
+        // Both shared part materials.
+        auto shell = std::make_shared<Detail>("shell");
+        shell->templates.constructible = SlotsTemplate(
+            {CreatureConstructor::kPartPrimaryMaterialName, CreatureConstructor::kPartSecondaryMaterialName},
+            false);
+        shell->templates.constructorKind = PartConstructorKind::BodyPart;
+        parts->Set("shell", shell);
         databases->databases.emplace(item_databases::kBodyParts, parts);
-        databases->databases.emplace(item_databases::kPatterns, std::make_shared<Database>());
+        auto patterns = std::make_shared<Database>();
+        auto stripes = std::make_shared<Pattern>("stripes");
+        stripes->texture = std::make_shared<engine::Texture2D>(4, 4);
+        patterns->Set("stripes", stripes);
+        databases->databases.emplace(item_databases::kPatterns, patterns);
         creature = engine::Instantiate(MakeCreatureTemplate())->GetComponent<CreatureConstructor>();
         creature->GetTransform()->SetPositionAndRotation(Vec3(3, 0, -2), engine::Euler(0, 30, 0));
     }
@@ -209,6 +224,190 @@ TEST_F(BodyPartConstructorTest, AColourOtherThanTheBodysSwitchesToOwnAndBackRese
         EXPECT_EQ(record.primaryColour, engine::Color(0, 0, 0, 0));
         EXPECT_EQ(record.shine, -1.0f);
         EXPECT_EQ(record.metallic, -1.0f);
+    }
+}
+
+// Every property the creature and its parts set, exactly.
+std::string Describe(const engine::Material& material) {
+    std::string text = material.Name() + " / " + material.Shader();
+    for (const char* property :
+         {CreatureConstructor::kPrimaryColourProperty, CreatureConstructor::kSecondaryColourProperty,
+          CreatureConstructor::kPartColourProperty}) {
+        if (!material.HasColor(property)) continue;
+        const engine::Color c = material.GetColor(property);
+        text += fmt::format(" {}=({}, {}, {}, {})", property, c.r, c.g, c.b, c.a);
+    }
+    for (const char* property :
+         {CreatureConstructor::kShineProperty, CreatureConstructor::kMetallicProperty}) {
+        if (material.HasFloat(property)) text += fmt::format(" {}={}", property, material.GetFloat(property));
+    }
+    if (const char* pattern = CreatureConstructor::kPatternProperty; material.HasTexture(pattern)) {
+        const engine::Vec2 scale = material.GetTextureScale(pattern);
+        const engine::Vec2 offset = material.GetTextureOffset(pattern);
+        text +=
+            fmt::format(" {}={} x({}, {}) +({}, {})", pattern, fmt::ptr(material.GetTexture(pattern).get()),
+                        scale.x, scale.y, offset.x, offset.y);
+    }
+    for (const std::string& keyword : material.Keywords()) text += " #" + keyword;
+    return text;
+}
+
+// The materials of a built creature: its own three, and per part instance which material each
+// slot holds and what that material says.
+std::vector<std::string> Appearance(CreatureConstructor& creature) {
+    std::vector<std::string> lines = {"body " + Describe(*creature.BodyMaterial()),
+                                      "primary " + Describe(*creature.PartPrimaryMaterial()),
+                                      "secondary " + Describe(*creature.PartSecondaryMaterial())};
+    for (const auto& part : creature.BodyPartConstructors()) {
+        lines.push_back(fmt::format("part {} flipped {} own {} {}", part->Record()->bodyPartID,
+                                    part->IsFlipped(), part->IsPrimaryOwn(), part->IsSecondaryOwn()));
+        lines.push_back("  own primary " + Describe(*part->OwnPrimaryMaterial()));
+        lines.push_back("  own secondary " + Describe(*part->OwnSecondaryMaterial()));
+        for (const auto& slot : part->GetRenderer()->SharedMaterials()) {
+            const char* role = slot == creature.PartPrimaryMaterial()     ? "shared primary"
+                               : slot == creature.PartSecondaryMaterial() ? "shared secondary"
+                               : slot == part->OwnPrimaryMaterial()       ? "own primary"
+                               : slot == part->OwnSecondaryMaterial()     ? "own secondary"
+                                                                          : "template";
+            lines.push_back(fmt::format("  slot {}: {}", role, Describe(*slot)));
+        }
+    }
+    return lines;
+}
+
+// The long way an editor takes: bones, each body setter in turn, then each part attached without
+// colours and coloured through its own setters.
+void BuildBySetters(CreatureConstructor& creature, const CreatureData& data) {
+    creature.SetName(data.name);
+    const int bones = static_cast<int>(data.bones.size());
+    for (int i = 0; i < bones; ++i) {
+        const Bone& bone = data.bones[static_cast<std::size_t>(i)];
+        creature.AddBone(i, bone.position, bone.rotation, bone.weight, i == bones - 1);
+    }
+    creature.SetPrimaryColour(data.primaryColour);
+    creature.SetSecondaryColour(data.secondaryColour);
+    creature.SetPattern(data.patternID);
+    creature.SetTiling(data.scale);
+    creature.SetOffset(data.offset);
+    creature.SetShine(data.shine);
+    creature.SetMetallic(data.metallic);
+    auto differs = [](const engine::Color& a, const engine::Color& b) {
+        const engine::Color d(a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a);
+        return d.r * d.r + d.g * d.g + d.b * d.b + d.a * d.a >= CreatureData::PRESENCE_THRESHOLD;
+    };
+    for (const AttachedBodyPart* part : CreatureData::InConstructionOrder(data.attachedBodyParts)) {
+        BodyPartConstructor* made = creature.AddBodyPart(part->bodyPartID);
+        ASSERT_NE(made, nullptr);
+        auto bare = part->Clone();
+        bare->primaryColour = bare->secondaryColour = engine::Color(0, 0, 0, 0);
+        bare->shine = bare->metallic = AttachedBodyPart::UNSET_MATERIAL_VALUE;
+        made->AttachFromRecord(std::move(bare));
+        const CreatureData& body = creature.Data();
+        if (part->primaryColour.a != 0.0f)
+            made->SetPrimaryColour(part->primaryColour, differs(part->primaryColour, body.primaryColour));
+        if (part->secondaryColour.a != 0.0f)
+            made->SetSecondaryColour(part->secondaryColour,
+                                     differs(part->secondaryColour, body.secondaryColour));
+        if (part->shine != AttachedBodyPart::UNSET_MATERIAL_VALUE)
+            made->SetShine(part->shine, part->shine != body.shine);
+        if (part->metallic != AttachedBodyPart::UNSET_MATERIAL_VALUE)
+            made->SetMetallic(part->metallic, part->metallic != body.metallic);
+    }
+}
+
+TEST_F(BodyPartConstructorTest, ConstructLeavesTheMaterialsAndEventsOfTheSetterBySetterPath) {
+    struct Case {
+        const char* name;
+        void (*fill)(CreatureData&);
+    };
+    const Case cases[] = {
+        {"own colours, shine and metallic",
+         [](CreatureData& data) {
+             data.secondaryColour = engine::Color(0, 0, 1, 1);
+             data.patternID = "stripes";
+             data.scale = {2, 3};
+             data.offset = {0.5f, 0.1f};
+             data.shine = 0.7f;
+             data.metallic = 0.2f;
+             auto horn = Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity());
+             horn->primaryColour = engine::Color(0, 1, 0, 1);
+             auto shell = Horn(Vec3(0.25f, 0.6f, 0.2f), engine::QuatIdentity(), "shell");
+             shell->secondaryColour = data.secondaryColour;
+             shell->shine = 0.3f;  // differs: both colours go own, starting from the body's
+             auto badge = Horn(Vec3(0.3f, 0.6f, 0.2f), engine::QuatIdentity(), "badge");
+             badge->primaryColour = engine::Color(1, 1, 0, 1);
+             badge->metallic = 0.9f;
+             data.attachedBodyParts.push_back(std::move(horn));
+             data.attachedBodyParts.push_back(std::move(shell));
+             data.attachedBodyParts.push_back(std::move(badge));
+         }},
+        {"nearly the body's colour, then a shine of its own",
+         [](CreatureData& data) {
+             data.patternID = "stripes";
+             data.shine = 0.4f;
+             data.metallic = 0.6f;
+             auto horn = Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity());
+             horn->primaryColour = engine::Color(1.0f - 1e-6f, 0, 0, 1);
+             horn->shine = 0.1f;
+             auto shell = Horn(Vec3(0.0f, 0.6f, 0.2f), engine::QuatIdentity(), "shell");  // centred
+             shell->primaryColour = engine::Color(0, 0, 1, 1);
+             shell->metallic = 0.6f;  // the body's: the secondary stays shared
+             data.attachedBodyParts.push_back(std::move(horn));
+             data.attachedBodyParts.push_back(std::move(shell));
+             data.attachedBodyParts.push_back(Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity(), "lamp"));
+             data.attachedBodyParts.push_back(
+                 Horn(Vec3(0.2f, 0.6f, 0.3f), engine::QuatIdentity(), "plain-badge"));
+         }},
+        {"a new record's look, an unknown pattern, the body's values on a part",
+         [](CreatureData& data) {
+             data = CreatureData();
+             for (int i = 0; i < 4; ++i)
+                 data.bones.emplace_back(Vec3(0, 0.5f, 0.2f * i), engine::QuatIdentity(), 25.0f * i);
+             data.patternID = "no such pattern";
+             auto shell = Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity(), "shell");
+             shell->primaryColour = data.primaryColour;
+             shell->secondaryColour = data.secondaryColour;
+             shell->shine = data.shine;
+             shell->metallic = data.metallic;
+             data.attachedBodyParts.push_back(std::move(shell));
+             data.attachedBodyParts.push_back(Horn(Vec3(0.2f, 0.6f, 0.2f), engine::QuatIdentity(), "badge"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreatureData data = Spine();
+        c.fill(data);
+
+        CreatureConstructor* built[2] = {};
+        std::vector<std::string> events[2];
+        for (int i = 0; i < 2; ++i) {
+            built[i] = engine::Instantiate(MakeCreatureTemplate())->GetComponent<CreatureConstructor>();
+            CreatureConstructor& target = *built[i];
+            target.GetTransform()->SetPositionAndRotation(Vec3(3, 0, -2), engine::Euler(0, 30, 0));
+            std::vector<std::string>& seen = events[i];
+            target.OnSetPrimaryColour.AddListener(
+                [&seen](const engine::Color&) { seen.push_back("primary"); });
+            target.OnSetSecondaryColour.AddListener(
+                [&seen](const engine::Color&) { seen.push_back("secondary"); });
+            target.OnSetPattern.AddListener(
+                [&seen](const std::string& id) { seen.push_back("pattern " + id); });
+            target.OnSetTiling.AddListener([&seen](const engine::Vec2&) { seen.push_back("tiling"); });
+            target.OnSetOffset.AddListener([&seen](const engine::Vec2&) { seen.push_back("offset"); });
+            target.OnSetShine.AddListener([&seen](float) { seen.push_back("shine"); });
+            target.OnSetMetallic.AddListener([&seen](float) { seen.push_back("metallic"); });
+            target.OnConstructBodyPart.AddListener([&seen](engine::GameObject* main, engine::GameObject*) {
+                seen.push_back("part");
+                main->GetComponent<BodyPartConstructor>()->OnColour.AddListener(
+                    [&seen] { seen.push_back("colour"); });
+            });
+        }
+        built[0]->Construct(data);
+        BuildBySetters(*built[1], data);
+
+        EXPECT_EQ(Appearance(*built[0]), Appearance(*built[1]));
+        EXPECT_EQ(events[0], events[1]);
+        EXPECT_EQ(engine::ToJson(built[0]->Data()), engine::ToJson(built[1]->Data()));
+        for (CreatureConstructor* made : built) engine::DestroyImmediate(made->GetGameObject());
     }
 }
 

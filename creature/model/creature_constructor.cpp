@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <utility>
 
 #include "core/database/database_manager.h"
 #include "core/routine/named_stopwatches.h"
@@ -120,13 +121,7 @@ void CreatureConstructor::Construct(const CreatureData& source, bool timed) {
     // Without bones no AddBone rebuilds: build anyway so that no earlier body is left showing.
     if (boneCount == 0) BuildBodyMesh();
 
-    SetPrimaryColour(data.primaryColour);
-    SetSecondaryColour(data.secondaryColour);
-    SetPattern(data.patternID);
-    SetTiling(data.scale);
-    SetOffset(data.offset);
-    SetShine(data.shine);
-    SetMetallic(data.metallic);
+    ApplyAppearance(data);
 
     // Extremities need their limb built first.
     for (AttachedBodyPart* part : CreatureData::InConstructionOrder(data.attachedBodyParts)) {
@@ -647,6 +642,42 @@ void CreatureConstructor::SetOffset(const Vec2& offset) {
     data_.offset = offset;
     bodyMaterialInstance_->SetTextureOffset(kPatternProperty, offset);
     OnSetOffset.Invoke(offset);
+}
+
+void CreatureConstructor::ApplyAppearance(const CreatureData& look) {
+    data_.primaryColour = look.primaryColour;
+    data_.secondaryColour = look.secondaryColour;
+    data_.patternID = look.patternID;
+    data_.scale = look.scale;
+    data_.offset = look.offset;
+    data_.shine = look.shine;
+    data_.metallic = look.metallic;
+
+    engine::Material& bodyMaterial = *bodyMaterialInstance_;
+    const auto pattern =
+        DatabaseManager::GetDatabaseEntry<Pattern>(item_databases::kPatterns, look.patternID);
+    bodyMaterial.SetColor(kPrimaryColourProperty, look.primaryColour);
+    bodyMaterial.SetColor(kSecondaryColourProperty, look.secondaryColour);
+    bodyMaterial.SetTexture(kPatternProperty, pattern ? pattern->texture : nullptr);
+    bodyMaterial.SetTextureScale(kPatternProperty, look.scale);
+    bodyMaterial.SetTextureOffset(kPatternProperty, look.offset);
+    bodyMaterial.SetFloat(kShineProperty, look.shine);
+    bodyMaterial.SetFloat(kMetallicProperty, look.metallic);
+    for (const auto& [material, colour] : {std::pair{partPrimaryMaterial_.get(), look.primaryColour},
+                                           std::pair{partSecondaryMaterial_.get(), look.secondaryColour}}) {
+        material->SetColor(kPartColourProperty, colour);
+        material->SetFloat(kShineProperty, look.shine);
+        material->SetFloat(kMetallicProperty, look.metallic);
+    }
+
+    // The setters' events, in the setters' order, once everything they announce is in place.
+    OnSetPrimaryColour.Invoke(look.primaryColour);
+    OnSetSecondaryColour.Invoke(look.secondaryColour);
+    OnSetPattern.Invoke(look.patternID);
+    OnSetTiling.Invoke(look.scale);
+    OnSetOffset.Invoke(look.offset);
+    OnSetShine.Invoke(look.shine);
+    OnSetMetallic.Invoke(look.metallic);
 }
 
 void CreatureConstructor::ApplyToMaterials(const char* property, float value) {

@@ -208,6 +208,9 @@ private:
     bool IsBoneIndex(int index, const char* operation) const;
     void AddBoneBeside(bool atStart);
     void PlaceBonesFromData();
+    // The record's colours, pattern, shine and metallic: each material written in one go, then
+    // the events of the setters that would have written them one property at a time.
+    void ApplyAppearance(const CreatureData& look);
     void FinishBodyMesh();
     void ApplyToMaterials(const char* property, float value);
     static void Prune(std::vector<engine::Ref<BodyPartConstructor>>& list);

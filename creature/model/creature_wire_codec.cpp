@@ -8,11 +8,13 @@
 namespace vexmold {
 
 std::uint32_t CreatureWireCodec::EncodeComponent(float component) {
-    float t = (component + kHalfSqrt2) / kSqrt2;
-    if (t < 0.0f) t = 0.0f;
-    if (t > 1.0f) t = 1.0f;
-    if (std::isnan(t)) t = 0.0f;
-    return static_cast<std::uint32_t>(std::nearbyint(static_cast<double>(t) * kComponentMax)) & 0x3FFu;
+    // In double throughout: a t rounded to single precision first now and then lands a step off.
+    const double shifted = static_cast<double>(component) + static_cast<double>(kHalfSqrt2);
+    double t = shifted / static_cast<double>(kSqrt2);
+    if (t < 0.0) t = 0.0;
+    if (t > 1.0) t = 1.0;
+    if (std::isnan(t)) t = 0.0;
+    return static_cast<std::uint32_t>(std::nearbyint(t * kComponentMax)) & 0x3FFu;
 }
 
 float CreatureWireCodec::DecodeComponent(std::uint32_t value) {

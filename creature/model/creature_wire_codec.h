@@ -26,6 +26,7 @@ public:
     static std::uint32_t EncodeRotation(const engine::Quat& rotation);
     // Not normalised again.
     static engine::Quat DecodeRotation(std::uint32_t packed);
+    // t = (c + kHalfSqrt2) / kSqrt2 clamped to 0..1, times 1023, rounded half to even, all in double.
     static std::uint32_t EncodeComponent(float component);
     static float DecodeComponent(std::uint32_t value);
 

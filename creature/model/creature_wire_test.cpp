@@ -82,6 +82,38 @@ TEST(CreatureWireCodecTest, RotationPacking) {
     }
 }
 
+// Rotations whose components sit close to a rounding boundary, so that computing t in single
+// precision gives a different step; the values are worked out from the packing rules in double.
+TEST(CreatureWireCodecTest, RotationComponentsRoundInDoublePrecision) {
+    struct ComponentCase {
+        float component;
+        std::uint32_t value;
+    };
+    // A single-precision t gives 904 and 493.
+    for (const ComponentCase& c :
+         {ComponentCase{0.5432902574539185f, 905}, ComponentCase{-0.02626594714820385f, 492}})
+        EXPECT_EQ(CreatureWireCodec::EncodeComponent(c.component), c.value) << c.component;
+
+    struct RotationCase {
+        engine::Quat rotation;
+        std::uint32_t packed;
+        Bytes wire;
+    };
+    const RotationCase cases[] = {
+        // Largest z, negative: the others flip sign; x, y, w encode as 810, 324, 905.
+        {engine::QuatXYZW(-0.262f, 0.165f, -0.434f, -0.345f), 0xB2A51389u, {0x89, 0x13, 0xA5, 0xB2}},
+        // Largest w; x, y, z encode as 492, 51, 687.
+        {engine::QuatXYZW(-0.022f, -0.533f, 0.203f, 0.613f), 0xDEC0CEAFu, {0xAF, 0xCE, 0xC0, 0xDE}},
+    };
+    for (const RotationCase& c : cases) {
+        EXPECT_EQ(CreatureWireCodec::EncodeRotation(c.rotation), c.packed);
+        auto writer = BufferSerializer::Writer();
+        engine::Quat rotation = c.rotation;
+        CreatureWireCodec::SerializeRotation(writer, rotation);
+        EXPECT_EQ(writer.Bytes(), c.wire);
+    }
+}
+
 TEST(CreatureWireCodecTest, ColourBytesAreABGR) {
     EXPECT_EQ(ColourBytes({1, 0, 0, 1}), (Bytes{0xFF, 0x00, 0x00, 0xFF}));
     EXPECT_EQ(ColourBytes({0.3f, 0.5f, 0, 1}), (Bytes{0xFF, 0x00, 0x80, 0x4C}));  // 76.5 -> 76, 127.5 -> 128
