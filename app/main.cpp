@@ -21,7 +21,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/png_image.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
 #include "engine/render/sdl_window.h"
 #include "engine/runtime/runtime.h"
 #include "engine/services/embedded_services.h"
@@ -29,6 +28,7 @@
 #include "engine/services/file_relay_service.h"
 #include "engine/storage/data_folder.h"
 #include "engine/time/frame_loop.h"
+#include "engine/view/screen.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_objects.h"
+#include "engine/view/screen.h"
 
 namespace {
 

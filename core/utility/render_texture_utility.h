@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/render/render_texture.h"
-#include "engine/render/texture.h"
+#include "engine/view/render_texture.h"
+#include "engine/view/texture.h"
 
 namespace vexmold {
 

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "engine/log/log.h"
-#include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
+#include "engine/view/screen.h"
 
 namespace engine {
 
