@@ -149,6 +149,7 @@ void RenderSystem::DrawEveryFrame() {
 
 template <class T>
 void RenderSystem::Add(OnList<T>& list, T& item) {
+    if (list.stale > 64 && list.stale * 2 > list.entries.size()) Compact(list);
     item.renderTicket_ = ++nextTicket_;
     list.entries.push_back({Ref<T>(&item), item.renderTicket_});
 }
@@ -157,24 +158,25 @@ template <class T>
 void RenderSystem::Remove(OnList<T>& list, T& item) {
     if (item.renderTicket_ == 0) return;
     item.renderTicket_ = 0;
-    list.stale = true;
+    ++list.stale;
+}
+
+template <class T>
+void RenderSystem::Compact(OnList<T>& list) {
+    // A destroyed object reads as empty, whether or not it said it went off.
+    std::erase_if(list.entries, [](const auto& e) {
+        const T* item = e.item.Get();
+        return !item || item->renderTicket_ != e.ticket;
+    });
+    list.stale = 0;
 }
 
 template <class T>
 std::vector<T*> RenderSystem::Live(OnList<T>& list) {
-    const auto current = [](const typename OnList<T>::Entry& e) {
-        const T* item = e.item.Get();
-        return item && item->renderTicket_ == e.ticket;
-    };
-    if (list.stale) {
-        std::erase_if(list.entries, [&](const auto& e) { return !current(e); });
-        list.stale = false;
-    }
+    Compact(list);
     std::vector<T*> live;
     live.reserve(list.entries.size());
-    // A destroyed object reads as empty even if it never said it went off.
-    for (const auto& e : list.entries)
-        if (current(e)) live.push_back(e.item.Get());
+    for (const auto& e : list.entries) live.push_back(e.item.Get());
     return live;
 }
 

@@ -4,6 +4,7 @@
 // deactivated or destroyed), so that drawing never searches the scenes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -78,7 +79,8 @@ public:
 
 private:
     // Entries in the order they were added. An entry is current while its object lives and still
-    // holds the ticket it was added with; others are dropped when the list is next read.
+    // holds the ticket it was added with; others are dropped when the list is next read, or when
+    // they pile up in a runtime that never draws.
     template <class T>
     struct OnList {
         struct Entry {
@@ -86,7 +88,7 @@ private:
             std::uint64_t ticket = 0;
         };
         std::vector<Entry> entries;
-        bool stale = false;
+        std::size_t stale = 0;  // entries left behind since the last clean-up
     };
 
     bool Ready();
@@ -96,6 +98,8 @@ private:
     void Add(OnList<T>& list, T& item);
     template <class T>
     static void Remove(OnList<T>& list, T& item);
+    template <class T>
+    static void Compact(OnList<T>& list);
     template <class T>
     static std::vector<T*> Live(OnList<T>& list);
 

@@ -11,19 +11,12 @@
 #include <variant>
 
 #include "engine/log/log.h"
-#include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/text_layout.h"
-#include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
-#include "engine/scene/transform.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
-#include "engine/view/sprite.h"
+#include "engine/view/texture.h"
 
 namespace engine {
 
