@@ -87,7 +87,7 @@ public:
     // mask takes, lit by the lights whose masks take the renderer's layer, then the world-space
     // canvases on those layers. Gives the number of renderers drawn.
     int DrawCamera(const Camera& camera, const DrawTarget& target, const FrameDraw& frame,
-                    const RenderSettings& settings);
+                   const RenderSettings& settings);
     // Draws the frame's overlay canvases over the whole target (clearing it to black first when
     // `clear`, for a screen no camera drew).
     void DrawOverlays(const DrawTarget& target, const FrameDraw& frame, bool clear);

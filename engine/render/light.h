@@ -1,6 +1,6 @@
 // A light source: directional (along its forward, from infinitely far) or point (from its position,
 // fading to nothing at its range); its intensity, colour, the layers it lights, and whether it
-// shines (the behaviour's enabled state). While it is on it is on the render system's list of lights.
+// shines (the behaviour's enabled state). While it shines it is on the render system's list of lights.
 #pragma once
 
 #include <cstdint>
