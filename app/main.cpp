@@ -26,7 +26,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/png_image.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
 #include "engine/render/sdl_window.h"
 #include "engine/runtime/runtime.h"
 #include "engine/services/embedded_services.h"
@@ -36,6 +35,7 @@
 #include "engine/services/service_error.h"
 #include "engine/storage/data_folder.h"
 #include "engine/time/frame_loop.h"
+#include "engine/view/screen.h"
 #include "world/start_scene.h"
 
 namespace {

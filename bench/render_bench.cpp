@@ -1,7 +1,7 @@
-// Frames per second of the start scene's ground and light with 16 creatures and an interface over
-// them (a half-transparent panel, a title and a label per creature), drawn off screen at
-// 1280 x 720: drawing alone (waited for), and drawing with the frame read back as a screenshot;
-// each with and without the interface.
+// Frames per second of the start scene's ground and light with 16 (and 64) creatures and an
+// interface over them (a half-transparent panel, a title and a label per creature), drawn off
+// screen at 1280 x 720: drawing alone (waited for), and drawing with the frame read back as a
+// screenshot; each with and without the interface.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,7 +12,6 @@
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_objects.h"
+#include "engine/view/screen.h"
 #include "world/start_scene.h"
 
 namespace {
@@ -29,44 +29,49 @@ constexpr const char* kContentDir = "data";
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-void BM_SixteenCreatures(benchmark::State& state) {
+// The creatures stand in a square grid (4 x 4 for 16, 8 x 8 for 64) that the camera sees whole;
+// their labels fill rows of eight on the panel.
+void DrawCreatures(benchmark::State& state, int count, const char* title) {
     engine::Log::SetConsoleEnabled(false);
     const bool readBack = state.range(0) != 0;
     const bool withInterface = state.range(1) != 0;
+    const int side = count > 16 ? 8 : 4;
+    const float reach = static_cast<float>(side) / 4.0f;
     engine::Runtime runtime({.name = "bench", .contentDir = kContentDir});
     engine::Runtime::Scope scope(runtime);
     engine::Screen::Of(runtime).SetSize(kWidth, kHeight);
     vexmold::RegisterStartScene(runtime.Scenes());
     runtime.Scenes().LoadScene(vexmold::kStartSceneName);
     engine::Camera* camera = vexmold::CameraUtility::FindMainCamera(runtime);
-    camera->GetTransform()->SetPosition({0.0f, 4.0f, -9.0f});
-    camera->GetTransform()->LookAt({0.0f, 0.3f, 1.0f});
+    camera->GetTransform()->SetPosition({0.0f, 4.0f * reach, -9.0f * reach});
+    camera->GetTransform()->LookAt({0.0f, 0.3f, reach});
     const auto catalogue = vexmold::ItemCatalogue::LoadFile(std::filesystem::path(kContentDir) /
                                                             vexmold::ItemCatalogue::kFileName);
-    // The start scene's creature and 15 more in a 4 x 4 grid.
-    for (int i = 1; i < 16; ++i) {
+    // The start scene's creature and the others in the grid.
+    for (int i = 1; i < count; ++i) {
         engine::GameObject* creature =
             vexmold::BuildStartCreature(vexmold::StartSceneLook::Creature(), catalogue)->GetGameObject();
-        creature->GetTransform()->SetPosition(
-            {static_cast<float>(i % 4) * 1.6f - 2.4f, 0.0f, static_cast<float>(i / 4) * 1.6f});
+        const float x = static_cast<float>(i % side) * 1.6f - 0.8f * static_cast<float>(side - 1);
+        creature->GetTransform()->SetPosition({x, 0.0f, static_cast<float>(i / side) * 1.6f});
         creature->GetTransform()->SetRotation(
             engine::Euler(0.0f, 180.0f + 20.0f * static_cast<float>(i), 0.0f));
     }
+    const int labelRows = (count + 7) / 8;
     engine::Canvas* canvas = engine::CreateOverlayCanvas("Interface");
     engine::RectTransform* panel = engine::CreateUiObject("Panel", canvas->GetTransform());
     panel->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     panel->SetPivot({0.5f, 1.0f});
-    panel->SetSizeDelta({-40.0f, 160.0f});
+    panel->SetSizeDelta({-40.0f, 80.0f + 40.0f * static_cast<float>(labelRows)});
     panel->SetAnchoredPosition({0.0f, -20.0f});
     panel->GetGameObject()->AddComponent<engine::CanvasGroup>()->SetAlpha(0.8f);
     panel->GetGameObject()->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.2f, 0.7f});
-    auto* title = engine::CreateStretchedUiObject("Title", panel->GetTransform())
-                      ->GetGameObject()
-                      ->AddComponent<engine::Text>();
-    title->SetText("Sixteen creatures <color=#FFCC00>on the ground</color>");
-    title->SetFontSize(36);
-    title->SetAlignment(engine::TextAnchor::UpperCenter);
-    for (int i = 0; i < 16; ++i) {
+    auto* heading = engine::CreateStretchedUiObject("Title", panel->GetTransform())
+                        ->GetGameObject()
+                        ->AddComponent<engine::Text>();
+    heading->SetText(title);
+    heading->SetFontSize(36);
+    heading->SetAlignment(engine::TextAnchor::UpperCenter);
+    for (int i = 0; i < count; ++i) {
         engine::RectTransform* label = engine::CreateUiObject("Label", panel->GetTransform());
         label->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
         label->SetSizeDelta({140.0f, 30.0f});
@@ -96,7 +101,20 @@ void BM_SixteenCreatures(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_SixteenCreatures(benchmark::State& state) {
+    DrawCreatures(state, 16, "Sixteen creatures <color=#FFCC00>on the ground</color>");
+}
 BENCHMARK(BM_SixteenCreatures)
+    ->ArgNames({"readBack", "interface"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_SixtyFourCreatures(benchmark::State& state) {
+    DrawCreatures(state, 64, "Sixty-four creatures <color=#FFCC00>on the ground</color>");
+}
+BENCHMARK(BM_SixtyFourCreatures)
     ->ArgNames({"readBack", "interface"})
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)

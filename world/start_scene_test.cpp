@@ -16,9 +16,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/png_image.h"
 #include "engine/render/render_system.h"
-#include "engine/render/screen.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/runtime/runtime.h"
+#include "engine/view/screen.h"
 #include "world/creature_picture_check.h"
 
 namespace vexmold {

@@ -14,12 +14,10 @@ std::shared_ptr<engine::Texture2D> RenderTextureUtility::ToTexture2D(
         engine::Log::Error("A texture of {} x {} pixels cannot be made", size, size);
         return nullptr;
     }
-    const std::shared_ptr<engine::RenderTexture> previous = engine::RenderTexture::Active();
-    engine::RenderTexture::SetActive(renderTexture);
+    // Read from the render texture itself, so the active one never changes.
     auto texture = std::make_shared<engine::Texture2D>(size, size);
-    texture->ReadPixels(0, 0, renderTexture->Width(), renderTexture->Height(), 0, 0);
+    texture->ReadPixels(*renderTexture, 0, 0, renderTexture->Width(), renderTexture->Height(), 0, 0);
     texture->Apply();
-    engine::RenderTexture::SetActive(previous);
     return texture;
 }
 

@@ -9,9 +9,9 @@
 #include "engine/render/light.h"
 #include "engine/render/png_image.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
+#include "engine/view/render_texture.h"
 
 namespace vexmold {
 

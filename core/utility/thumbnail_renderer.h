@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "engine/math/color.h"
-#include "engine/render/sprite.h"
 #include "engine/runtime/event.h"
 #include "engine/scene/game_object.h"
+#include "engine/view/sprite.h"
 
 namespace engine {
 class Camera;

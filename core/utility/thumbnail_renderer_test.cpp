@@ -143,11 +143,11 @@ TEST(RenderTextureUtilityTest, CopiesFromTheOriginAndRestoresTheActiveTexture) {
         pixels[i * 4] = static_cast<std::uint8_t>(i * 10), pixels[i * 4 + 3] = 255;
     source->StorePixels(pixels);
     auto other = std::make_shared<engine::RenderTexture>(2, 2, 0);
-    engine::RenderTexture::SetActive(other);
+    engine::RenderTexture::SetActive(runtime, other);
 
     auto bigger = RenderTextureUtility::ToTexture2D(source, 6);
     ASSERT_NE(bigger, nullptr);
-    EXPECT_EQ(engine::RenderTexture::Active(), other);
+    EXPECT_EQ(engine::RenderTexture::Active(runtime), other);
     EXPECT_EQ(bigger->Width(), 6);
     EXPECT_EQ(bigger->RawData()[(1 * 6 + 2) * 4], 60) << "pixel (2, 1) of the source";
     EXPECT_EQ(bigger->GetPixel(5, 5), engine::Color::Clear()) << "beyond the source";

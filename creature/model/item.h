@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/sprite.h"
 #include "engine/scene/object.h"
+#include "engine/view/sprite.h"
 
 namespace vexmold {
 

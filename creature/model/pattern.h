@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "creature/model/item.h"
-#include "engine/render/texture.h"
+#include "engine/view/texture.h"
 
 namespace vexmold {
 

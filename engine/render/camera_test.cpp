@@ -4,8 +4,8 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
+#include "engine/view/screen.h"
 
 namespace engine {
 namespace {
@@ -108,18 +108,18 @@ TEST_F(CameraTest, ScreenPointThroughTheCameraHitsTheColliderUnderIt) {
 }
 
 TEST_F(CameraTest, MainCameraIsTheFirstEnabledOneWithTheTag) {
-    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Main(runtime), nullptr);
     Camera* plain = MakeCamera(Vec3(0.0f), false);
-    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Main(runtime), nullptr);
     Camera* main = MakeCamera(Vec3(0.0f), false);
     main->GetGameObject()->SetTag(std::string(Camera::kMainCameraTag));
-    EXPECT_EQ(Camera::Main(), main);
+    EXPECT_EQ(Camera::Main(runtime), main);
     EXPECT_EQ(Camera::AllCameras(runtime).size(), 2u);
     main->SetEnabled(false);
-    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Main(runtime), nullptr);
     main->SetEnabled(true);
     DestroyImmediate(main->GetGameObject());
-    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Main(runtime), nullptr);
     EXPECT_EQ(Camera::AllCameras(runtime), std::vector<Camera*>{plain});
 }
 

@@ -8,24 +8,19 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
-#include "engine/log/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
-#include "engine/render/gl_program.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/skinned_mesh_renderer.h"
-#include "engine/render/texture.h"
 #include "engine/render/ui_renderer.h"
-#include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
-#include "engine/scene/scene.h"
-#include "engine/ui/draw_list.h"
-#include "engine/ui/ui_system.h"
+#include "engine/view/texture.h"
 
 namespace engine {
 
@@ -142,39 +137,88 @@ void main() {
 
 Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
-struct Collected {
-    std::vector<Renderer*> renderers;
-    std::vector<Light*> lights;
-};
-
-void CollectFrom(const Scene& scene, Collected& into) {
-    for (GameObject* root : scene.GetRootGameObjects()) {
-        if (!root->ActiveInHierarchy()) continue;
-        for (Renderer* r : root->GetComponentsInChildren<Renderer>()) into.renderers.push_back(r);
-        for (Light* l : root->GetComponentsInChildren<Light>()) into.lights.push_back(l);
-    }
+// Whether a skinned renderer's mesh changes shape (bones with weights, or blend shapes), so that
+// it is drawn from a bake.
+bool Deforms(const SkinnedMeshRenderer& skinned) {
+    const Mesh& source = *skinned.SharedMesh();
+    return (!source.BoneWeights().empty() && !skinned.Bones().empty()) || source.BlendShapeCount() > 0;
 }
 
 }  // namespace
 
-struct GlRenderer::Program {
+// The lit program and where its uniforms are, looked up once when it is built.
+struct GlRenderer::LitProgram {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> uniforms;
+    GLint model = -1;
+    GLint viewProjection = -1;
+    GLint normalMatrix = -1;
+    GLint colour = -1;
+    GLint secondaryColour = -1;
+    GLint emission = -1;
+    GLint mainTexture = -1;
+    GLint hasMainTexture = -1;
+    GLint mainTransform = -1;
+    GLint pattern = -1;
+    GLint hasPattern = -1;
+    GLint patternTransform = -1;
+    GLint shine = -1;
+    GLint metallic = -1;
+    GLint ambientSky = -1;
+    GLint ambientGround = -1;
+    GLint cameraPosition = -1;
+    GLint orthographic = -1;
+    GLint cameraForward = -1;
+    GLint lightCount = -1;
+    GLint lightVector = -1;
+    GLint lightColour = -1;
 
-    GLint operator[](const char* name) {
-        auto it = uniforms.find(name);
-        if (it != uniforms.end()) return it->second;
-        const GLint location = glGetUniformLocation(id, name);
-        uniforms.emplace(name, location);
-        return location;
-    }
-
-    static std::unique_ptr<Program> Build(const char* vertex, const char* fragment, std::string_view what) {
-        const GLuint id = BuildGlProgram(vertex, fragment, what);
+    static std::unique_ptr<LitProgram> Build() {
+        const GLuint id = BuildGlProgram(kLitVertex, kLitFragment, "Lit");
         if (!id) return nullptr;
-        auto program = std::make_unique<Program>();
-        program->id = id;
-        return program;
+        auto p = std::make_unique<LitProgram>();
+        p->id = id;
+        const auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
+        p->model = at("uModel");
+        p->viewProjection = at("uViewProjection");
+        p->normalMatrix = at("uNormalMatrix");
+        p->colour = at("uColour");
+        p->secondaryColour = at("uSecondaryColour");
+        p->emission = at("uEmission");
+        p->mainTexture = at("uMainTexture");
+        p->hasMainTexture = at("uHasMainTexture");
+        p->mainTransform = at("uMainTransform");
+        p->pattern = at("uPattern");
+        p->hasPattern = at("uHasPattern");
+        p->patternTransform = at("uPatternTransform");
+        p->shine = at("uShine");
+        p->metallic = at("uMetallic");
+        p->ambientSky = at("uAmbientSky");
+        p->ambientGround = at("uAmbientGround");
+        p->cameraPosition = at("uCameraPosition");
+        p->orthographic = at("uOrthographic");
+        p->cameraForward = at("uCameraForward");
+        p->lightCount = at("uLightCount");
+        p->lightVector = at("uLightVector");
+        p->lightColour = at("uLightColour");
+        return p;
+    }
+};
+
+struct GlRenderer::SkyProgram {
+    GLuint id = 0;
+    GLint inverseViewProjection = -1;
+    GLint sky = -1;
+    GLint ground = -1;
+
+    static std::unique_ptr<SkyProgram> Build() {
+        const GLuint id = BuildGlProgram(kSkyVertex, kSkyFragment, "Sky");
+        if (!id) return nullptr;
+        auto p = std::make_unique<SkyProgram>();
+        p->id = id;
+        p->inverseViewProjection = glGetUniformLocation(id, "uInverseViewProjection");
+        p->sky = glGetUniformLocation(id, "uSky");
+        p->ground = glGetUniformLocation(id, "uGround");
+        return p;
     }
 };
 
@@ -214,8 +258,8 @@ struct GlRenderer::GpuTarget {
 };
 
 GlRenderer::GlRenderer() {
-    lit_ = Program::Build(kLitVertex, kLitFragment, "Lit");
-    sky_ = Program::Build(kSkyVertex, kSkyFragment, "Sky");
+    lit_ = LitProgram::Build();
+    sky_ = SkyProgram::Build();
     glGenVertexArrays(1, &emptyVertexArray_);
     ui_ = std::make_unique<UiRenderer>(*this);
     ok_ = lit_ && sky_;
@@ -375,9 +419,64 @@ void GlRenderer::Evict() {
     std::erase_if(bakeUse_, [&](const auto& e) { return !bakes_.contains(e.first); });
 }
 
-void GlRenderer::DrawCamera(const Camera& camera, const DrawTarget& target, Runtime& runtime) {
-    if (!ok_) return;
+FrameDraw GlRenderer::PrepareFrame(const std::vector<Renderer*>& renderers, std::vector<Light*> lights,
+                                   std::uint32_t layerMask, UiDrawList ui) {
+    FrameDraw frame;
+    frame.lights = std::move(lights);
+    frame.ui = std::move(ui);
+    frame.meshes.reserve(renderers.size());
+    for (Renderer* renderer : renderers) {
+        // A renderer whose destruction is pending is no longer drawn.
+        if (renderer->IsPendingDestroy()) continue;
+        const int layer = renderer->GetGameObject()->Layer();
+        if (!InLayerMask(layerMask, layer)) continue;
+        const Mesh* mesh = nullptr;
+        std::uint64_t key = 0;
+        if (dynamic_cast<MeshRenderer*>(renderer)) {
+            auto* filter = renderer->GetComponent<MeshFilter>();
+            if (!filter || !filter->SharedMesh()) continue;
+            mesh = filter->SharedMesh().get();
+            key = mesh->InstanceId();
+        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
+            if (!skinned->SharedMesh()) continue;
+            if (Deforms(*skinned)) {
+                auto& bake = bakes_[renderer->InstanceId()];
+                if (!bake) bake = std::make_unique<Mesh>("Bake");
+                bakeUse_[renderer->InstanceId()] = drawCount_;
+                skinned->BakeMesh(*bake);
+                ++frame.bakedMeshes;
+                mesh = bake.get();
+                key = bake->InstanceId();
+            } else {
+                mesh = skinned->SharedMesh().get();
+                key = mesh->InstanceId();
+            }
+        } else {
+            continue;
+        }
+        if (mesh->VertexCount() == 0) continue;
+        frame.meshes.push_back({renderer, mesh, key, layer});
+    }
+    return frame;
+}
+
+int GlRenderer::DrawCamera(const Camera& camera, const DrawTarget& target, const FrameDraw& frame,
+                           const RenderSettings& settings) {
+    if (!ok_) return 0;
     ++drawCount_;
+    const Mat4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+    ClearView(camera, target, settings, viewProjection);
+    CullFor(camera, frame);
+    SetUpCamera(camera, settings, viewProjection);
+    DrawRenderers(frame);
+    ui_->DrawWorldSpace(frame.ui.items, camera.CullingMask(), viewProjection);
+    glDisable(GL_SCISSOR_TEST);
+    Evict();
+    return static_cast<int>(visible_.size());
+}
+
+void GlRenderer::ClearView(const Camera& camera, const DrawTarget& target, const RenderSettings& settings,
+                           const Mat4& viewProjection) {
     const Vec4 rect = camera.Rect();
     const auto x = static_cast<GLint>(std::lround(rect.x * static_cast<float>(target.width)));
     const auto y = static_cast<GLint>(std::lround(rect.y * static_cast<float>(target.height)));
@@ -391,8 +490,6 @@ void GlRenderer::DrawCamera(const Camera& camera, const DrawTarget& target, Runt
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 
-    const RenderSettings& settings = RenderSettings::Of(runtime);
-    const Mat4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
     const Color background = camera.BackgroundColor();
     switch (camera.ClearFlags()) {
         case CameraClearFlags::Skybox:
@@ -410,159 +507,136 @@ void GlRenderer::DrawCamera(const Camera& camera, const DrawTarget& target, Runt
         glDisable(GL_DEPTH_TEST);
         glUseProgram(sky_->id);
         const Mat4 inverse = glm::inverse(viewProjection);
-        glUniformMatrix4fv((*sky_)["uInverseViewProjection"], 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniformMatrix4fv(sky_->inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
         const Color sky = settings.skybox->GetColor(RenderSettings::kSkyColour);
         const Color ground = settings.skybox->GetColor(RenderSettings::kGroundColour);
-        glUniform4f((*sky_)["uSky"], sky.r, sky.g, sky.b, 1.0f);
-        glUniform4f((*sky_)["uGround"], ground.r, ground.g, ground.b, 1.0f);
+        glUniform4f(sky_->sky, sky.r, sky.g, sky.b, 1.0f);
+        glUniform4f(sky_->ground, ground.r, ground.g, ground.b, 1.0f);
         glBindVertexArray(emptyVertexArray_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+}
 
-    Collected scene;
-    SceneManager& scenes = runtime.Scenes();
-    for (int i = 0; i < scenes.SceneCount(); ++i) CollectFrom(*scenes.GetSceneAt(i), scene);
-    CollectFrom(scenes.PersistentScene(), scene);
+void GlRenderer::CullFor(const Camera& camera, const FrameDraw& frame) {
+    visible_.clear();
+    const std::uint32_t mask = camera.CullingMask();
+    for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
+        if (InLayerMask(mask, frame.meshes[i].layer)) visible_.push_back(i);
+    }
+}
 
+void GlRenderer::SetUpCamera(const Camera& camera, const RenderSettings& settings,
+                             const Mat4& viewProjection) {
     Vec3 ambientSky = Rgb(settings.ambientLight);
     Vec3 ambientGround = ambientSky;
     if (settings.ambientMode == AmbientMode::Skybox && settings.skybox) {
         ambientSky = Rgb(settings.skybox->GetColor(RenderSettings::kSkyColour));
         ambientGround = Rgb(settings.skybox->GetColor(RenderSettings::kGroundColour));
     }
-
-    Program& lit = *lit_;
+    const LitProgram& lit = *lit_;
     glUseProgram(lit.id);
-    glUniformMatrix4fv(lit["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const Vec3 cameraPosition = camera.GetTransform()->Position();
     const Vec3 cameraForward = camera.GetTransform()->Forward();
-    glUniform3f(lit["uCameraPosition"], cameraPosition.x, cameraPosition.y, cameraPosition.z);
-    glUniform3f(lit["uCameraForward"], cameraForward.x, cameraForward.y, cameraForward.z);
-    glUniform1i(lit["uOrthographic"], camera.Orthographic() ? 1 : 0);
-    glUniform3f(lit["uAmbientSky"], ambientSky.x, ambientSky.y, ambientSky.z);
-    glUniform3f(lit["uAmbientGround"], ambientGround.x, ambientGround.y, ambientGround.z);
-    glUniform1i(lit["uMainTexture"], 0);
-    glUniform1i(lit["uPattern"], 1);
-
-    bool lightsSet = false;
-    int lastLayer = -1;
-    for (Renderer* renderer : scene.renderers) {
-        if (!renderer->Enabled()) continue;
-        const int layer = renderer->GetGameObject()->Layer();
-        if (!InLayerMask(camera.CullingMask(), layer)) continue;
-
-        const Mesh* mesh = nullptr;
-        std::uint64_t key = 0;
-        if (dynamic_cast<MeshRenderer*>(renderer)) {
-            auto* filter = renderer->GetComponent<MeshFilter>();
-            if (!filter || !filter->SharedMesh()) continue;
-            mesh = filter->SharedMesh().get();
-            key = mesh->InstanceId();
-        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
-            if (!skinned->SharedMesh()) continue;
-            const Mesh& source = *skinned->SharedMesh();
-            const bool deforms =
-                (!source.BoneWeights().empty() && !skinned->Bones().empty()) || source.BlendShapeCount() > 0;
-            if (deforms) {
-                auto& bake = bakes_[renderer->InstanceId()];
-                if (!bake) bake = std::make_unique<Mesh>("Bake");
-                bakeUse_[renderer->InstanceId()] = drawCount_;
-                skinned->BakeMesh(*bake);
-                mesh = bake.get();
-                key = bake->InstanceId();
-            } else {
-                mesh = &source;
-                key = source.InstanceId();
-            }
-        } else {
-            continue;
-        }
-        if (mesh->VertexCount() == 0) continue;
-        const GpuMesh* gpu = Upload(*mesh, key);
-
-        if (!lightsSet || layer != lastLayer) {
-            std::array<Vec4, kMaxLights> vectors{};
-            std::array<Vec4, kMaxLights> colours{};
-            int count = 0;
-            for (Light* light : scene.lights) {
-                if (count == kMaxLights) break;
-                if (!light->IsOn() || !InLayerMask(light->CullingMask(), layer)) continue;
-                const Transform* t = light->GetTransform();
-                vectors[static_cast<std::size_t>(count)] = light->Type() == LightType::Directional
-                                                               ? Vec4(t->Forward(), 0.0f)
-                                                               : Vec4(t->Position(), 1.0f);
-                const Color c = light->GetColor();
-                colours[static_cast<std::size_t>(count)] = Vec4(Rgb(c) * light->Intensity(), light->Range());
-                ++count;
-            }
-            glUniform1i(lit["uLightCount"], count);
-            glUniform4fv(lit["uLightVector"], kMaxLights, glm::value_ptr(vectors[0]));
-            glUniform4fv(lit["uLightColour"], kMaxLights, glm::value_ptr(colours[0]));
-            lightsSet = true;
-            lastLayer = layer;
-        }
-
-        const Mat4 model = renderer->GetTransform()->LocalToWorldMatrix();
-        const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(model)));
-        glUniformMatrix4fv(lit["uModel"], 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(lit["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glBindVertexArray(gpu->vertexArray);
-
-        const auto& materials = renderer->SharedMaterials();
-        for (std::size_t s = 0; s < gpu->submeshes.size(); ++s) {
-            const auto [first, count] = gpu->submeshes[s];
-            if (count == 0) continue;
-            // Submeshes past the material slots are not drawn; with no slots at all, plain white.
-            if (s >= materials.size() && !materials.empty()) continue;
-            const Material* material = s < materials.size() ? materials[s].get() : nullptr;
-            Color colour = Color::White();
-            if (material && material->HasColor(MaterialProperty::kColour)) {
-                colour = material->GetColor(MaterialProperty::kColour);
-            } else if (material && material->HasColor(MaterialProperty::kPrimaryColour)) {
-                colour = material->GetColor(MaterialProperty::kPrimaryColour);
-            }
-            const Color secondary = material && material->HasColor(MaterialProperty::kSecondaryColour)
-                                        ? material->GetColor(MaterialProperty::kSecondaryColour)
-                                        : Color::Black();
-            const Color emission =
-                material ? material->GetColor(MaterialProperty::kEmission) : Color::Clear();
-            glUniform4f(lit["uColour"], colour.r, colour.g, colour.b, colour.a);
-            glUniform4f(lit["uSecondaryColour"], secondary.r, secondary.g, secondary.b, secondary.a);
-            glUniform3f(lit["uEmission"], emission.r, emission.g, emission.b);
-            glUniform1f(
-                lit["uShine"],
-                material ? std::clamp(material->GetFloat(MaterialProperty::kShine), 0.0f, 1.0f) : 0.0f);
-            glUniform1f(
-                lit["uMetallic"],
-                material ? std::clamp(material->GetFloat(MaterialProperty::kMetallic), 0.0f, 1.0f) : 0.0f);
-            const auto bindTexture = [&](const char* property, int unit, const char* has,
-                                         const char* transform) {
-                std::shared_ptr<Texture2D> texture = material ? material->GetTexture(property) : nullptr;
-                glUniform1i(lit[has], texture ? 1 : 0);
-                if (!texture) return;
-                glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-                Upload(*texture);
-                const Vec2 scale = material->GetTextureScale(property);
-                const Vec2 offset = material->GetTextureOffset(property);
-                glUniform4f(lit[transform], scale.x, scale.y, offset.x, offset.y);
-            };
-            bindTexture(MaterialProperty::kMainTexture, 0, "uHasMainTexture", "uMainTransform");
-            bindTexture(MaterialProperty::kPattern, 1, "uHasPattern", "uPatternTransform");
-            glActiveTexture(GL_TEXTURE0);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));  // NOLINT
-        }
-    }
-    glBindVertexArray(0);
-    // Only a runtime with an interface has canvases; asking for its interface would make one.
-    if (runtime.Find<UiSystem>()) ui_->DrawWorldSpace(BuildUiDrawList(runtime), camera, viewProjection);
-    glDisable(GL_SCISSOR_TEST);
-    Evict();
+    glUniform3f(lit.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+    glUniform3f(lit.cameraForward, cameraForward.x, cameraForward.y, cameraForward.z);
+    glUniform1i(lit.orthographic, camera.Orthographic() ? 1 : 0);
+    glUniform3f(lit.ambientSky, ambientSky.x, ambientSky.y, ambientSky.z);
+    glUniform3f(lit.ambientGround, ambientGround.x, ambientGround.y, ambientGround.z);
+    glUniform1i(lit.mainTexture, 0);
+    glUniform1i(lit.pattern, 1);
 }
 
-void GlRenderer::DrawOverlays(const DrawTarget& target, Runtime& runtime, bool clear) {
+void GlRenderer::SetUpLights(const std::vector<Light*>& lights, int layer) {
+    std::array<Vec4, kMaxLights> vectors{};
+    std::array<Vec4, kMaxLights> colours{};
+    int count = 0;
+    for (Light* light : lights) {
+        if (count == kMaxLights) break;
+        if (!light->IsOn() || !InLayerMask(light->CullingMask(), layer)) continue;
+        const Transform* t = light->GetTransform();
+        vectors[static_cast<std::size_t>(count)] =
+            light->Type() == LightType::Directional ? Vec4(t->Forward(), 0.0f) : Vec4(t->Position(), 1.0f);
+        const Color c = light->GetColor();
+        colours[static_cast<std::size_t>(count)] = Vec4(Rgb(c) * light->Intensity(), light->Range());
+        ++count;
+    }
+    glUniform1i(lit_->lightCount, count);
+    glUniform4fv(lit_->lightVector, kMaxLights, glm::value_ptr(vectors[0]));
+    glUniform4fv(lit_->lightColour, kMaxLights, glm::value_ptr(colours[0]));
+}
+
+void GlRenderer::DrawRenderers(const FrameDraw& frame) {
+    const LitProgram& lit = *lit_;
+    bool lightsSet = false;
+    int lastLayer = -1;
+    for (const std::size_t index : visible_) {
+        const DrawnMesh& drawn = frame.meshes[index];
+        const GpuMesh* gpu = Upload(*drawn.mesh, drawn.uploadKey);
+        // Renderers on one layer share their lights: set them again only when the layer changes.
+        if (!lightsSet || drawn.layer != lastLayer) {
+            SetUpLights(frame.lights, drawn.layer);
+            lightsSet = true;
+            lastLayer = drawn.layer;
+        }
+        const Mat4 model = drawn.renderer->GetTransform()->LocalToWorldMatrix();
+        const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(model)));
+        glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glBindVertexArray(gpu->vertexArray);
+        DrawSubmeshes(*drawn.renderer, *gpu);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawSubmeshes(const Renderer& renderer, const GpuMesh& gpu) {
+    const LitProgram& lit = *lit_;
+    const auto& materials = renderer.SharedMaterials();
+    for (std::size_t s = 0; s < gpu.submeshes.size(); ++s) {
+        const auto [first, count] = gpu.submeshes[s];
+        if (count == 0) continue;
+        // Submeshes past the material slots are not drawn; with no slots at all, plain white.
+        if (s >= materials.size() && !materials.empty()) continue;
+        const Material* material = s < materials.size() ? materials[s].get() : nullptr;
+        Color colour = Color::White();
+        if (material && material->HasColor(MaterialProperty::kColour)) {
+            colour = material->GetColor(MaterialProperty::kColour);
+        } else if (material && material->HasColor(MaterialProperty::kPrimaryColour)) {
+            colour = material->GetColor(MaterialProperty::kPrimaryColour);
+        }
+        const Color secondary = material && material->HasColor(MaterialProperty::kSecondaryColour)
+                                    ? material->GetColor(MaterialProperty::kSecondaryColour)
+                                    : Color::Black();
+        const Color emission = material ? material->GetColor(MaterialProperty::kEmission) : Color::Clear();
+        glUniform4f(lit.colour, colour.r, colour.g, colour.b, colour.a);
+        glUniform4f(lit.secondaryColour, secondary.r, secondary.g, secondary.b, secondary.a);
+        glUniform3f(lit.emission, emission.r, emission.g, emission.b);
+        const auto fraction = [&](const char* property) {
+            return material ? std::clamp(material->GetFloat(property), 0.0f, 1.0f) : 0.0f;
+        };
+        glUniform1f(lit.shine, fraction(MaterialProperty::kShine));
+        glUniform1f(lit.metallic, fraction(MaterialProperty::kMetallic));
+        const auto bindTexture = [&](const char* property, int unit, GLint has, GLint transform) {
+            std::shared_ptr<Texture2D> texture = material ? material->GetTexture(property) : nullptr;
+            glUniform1i(has, texture ? 1 : 0);
+            if (!texture) return;
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+            Upload(*texture);
+            const Vec2 scale = material->GetTextureScale(property);
+            const Vec2 offset = material->GetTextureOffset(property);
+            glUniform4f(transform, scale.x, scale.y, offset.x, offset.y);
+        };
+        bindTexture(MaterialProperty::kMainTexture, 0, lit.hasMainTexture, lit.mainTransform);
+        bindTexture(MaterialProperty::kPattern, 1, lit.hasPattern, lit.patternTransform);
+        glActiveTexture(GL_TEXTURE0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));  // NOLINT
+    }
+}
+
+void GlRenderer::DrawOverlays(const DrawTarget& target, const FrameDraw& frame, bool clear) {
     if (!ok_) return;
     if (clear) {
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -570,7 +644,7 @@ void GlRenderer::DrawOverlays(const DrawTarget& target, Runtime& runtime, bool c
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (runtime.Find<UiSystem>()) ui_->DrawOverlays(BuildUiDrawList(runtime), target);
+    ui_->DrawOverlays(frame.ui.items, target);
 }
 
 void GlRenderer::SetFontPath(std::filesystem::path path) { ui_->SetFontPath(std::move(path)); }

@@ -5,8 +5,9 @@
 //   from the colour to the secondary colour), each with its scale and offset; floats "shine" and "metallic"
 //   (0..1).
 // Uploaded meshes and textures are kept between frames and dropped when unused for a while.
-// The interface is drawn by its UiRenderer: world-space canvases with each camera, overlay
-// canvases when asked, over the whole screen.
+// A frame is prepared once for all its cameras (skinned meshes baked, the interface's draw list
+// taken) and then drawn by each camera. The interface is drawn by its UiRenderer: world-space
+// canvases with each camera, overlay canvases when asked, over the whole screen.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +18,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/math/math.h"
+#include "engine/ui/draw_list.h"
+
 namespace engine {
 
 class Camera;
+class Light;
 class Mesh;
-class Runtime;
+class Renderer;
 class Texture2D;
 class UiRenderer;
+struct RenderSettings;
 
 struct MaterialProperty {
     static constexpr const char* kColour = "colour";
@@ -42,6 +48,22 @@ struct DrawTarget {
     int height = 0;
 };
 
+// A renderer with the mesh it draws this frame (a skinned one's bake, made once for all cameras).
+struct DrawnMesh {
+    Renderer* renderer = nullptr;
+    const Mesh* mesh = nullptr;
+    std::uint64_t uploadKey = 0;
+    int layer = 0;
+};
+
+// What the cameras of one frame share; valid while the objects it names are untouched.
+struct FrameDraw {
+    std::vector<DrawnMesh> meshes;  // in the order their renderers came on
+    std::vector<Light*> lights;     // in the order they came on
+    UiDrawList ui;
+    int bakedMeshes = 0;
+};
+
 class GlRenderer {
 public:
     static constexpr int kMaxLights = 8;
@@ -57,13 +79,18 @@ public:
 
     bool Ok() const { return ok_; }
 
-    // Clears by the camera's flags and draws every renderer of the runtime's loaded scenes that the
-    // camera's culling mask takes, lit by the lights whose masks take the renderer's layer, then
-    // the world-space canvases on those layers.
-    void DrawCamera(const Camera& camera, const DrawTarget& target, Runtime& runtime);
-    // Draws the runtime's overlay canvases over the whole target (clearing it to black first when
+    // The frame's renderers on layers in `layerMask` with the meshes they draw, skinned ones baked
+    // now; `renderers` and `lights` are the ones on, in the order they came on.
+    FrameDraw PrepareFrame(const std::vector<Renderer*>& renderers, std::vector<Light*> lights,
+                           std::uint32_t layerMask, UiDrawList ui);
+    // Clears by the camera's flags and draws every renderer of the frame that the camera's culling
+    // mask takes, lit by the lights whose masks take the renderer's layer, then the world-space
+    // canvases on those layers. Gives the number of renderers drawn.
+    int DrawCamera(const Camera& camera, const DrawTarget& target, const FrameDraw& frame,
+                   const RenderSettings& settings);
+    // Draws the frame's overlay canvases over the whole target (clearing it to black first when
     // `clear`, for a screen no camera drew).
-    void DrawOverlays(const DrawTarget& target, Runtime& runtime, bool clear);
+    void DrawOverlays(const DrawTarget& target, const FrameDraw& frame, bool clear);
     // The font the interface's texts use; see UiRenderer.
     void SetFontPath(std::filesystem::path path);
 
@@ -83,15 +110,25 @@ private:
     struct GpuMesh;
     struct GpuTexture;
     struct GpuTarget;
-    struct Program;
+    struct LitProgram;
+    struct SkyProgram;
 
     const GpuMesh* Upload(const Mesh& mesh, std::uint64_t key);
     unsigned Upload(const Texture2D& texture);
     void Evict();
 
+    // The steps of DrawCamera.
+    void ClearView(const Camera& camera, const DrawTarget& target, const RenderSettings& settings,
+                   const Mat4& viewProjection);
+    void CullFor(const Camera& camera, const FrameDraw& frame);
+    void SetUpCamera(const Camera& camera, const RenderSettings& settings, const Mat4& viewProjection);
+    void SetUpLights(const std::vector<Light*>& lights, int layer);
+    void DrawRenderers(const FrameDraw& frame);
+    void DrawSubmeshes(const Renderer& renderer, const GpuMesh& gpu);
+
     bool ok_ = false;
-    std::unique_ptr<Program> lit_;
-    std::unique_ptr<Program> sky_;
+    std::unique_ptr<LitProgram> lit_;
+    std::unique_ptr<SkyProgram> sky_;
     std::unique_ptr<UiRenderer> ui_;
     unsigned emptyVertexArray_ = 0;
     std::uint64_t drawCount_ = 0;
@@ -101,6 +138,8 @@ private:
     // CPU bakes of skinned renderers, by renderer.
     std::unordered_map<std::uint64_t, std::unique_ptr<Mesh>> bakes_;
     std::unordered_map<std::uint64_t, std::uint64_t> bakeUse_;
+    // What the camera being drawn sees, by index into the frame's meshes (kept to reuse its memory).
+    std::vector<std::size_t> visible_;
 };
 
 }  // namespace engine

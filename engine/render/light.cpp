@@ -3,7 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
+
 namespace engine {
+
+void Light::OnEnable() { RenderSystem::Of(GetRuntime()).AddLight(*this); }
+
+void Light::OnDisable() {
+    if (auto* system = GetRuntime().Find<RenderSystem>()) {
+        system->RemoveLight(*this);
+    } else {
+        renderTicket_ = 0;
+    }
+}
 
 void Light::SetIntensity(float intensity) {
     intensity_ = std::isnan(intensity) ? 0.0f : std::max(intensity, 0.0f);

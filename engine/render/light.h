@@ -1,6 +1,6 @@
 // A light source: directional (along its forward, from infinitely far) or point (from its position,
 // fading to nothing at its range); its intensity, colour, the layers it lights, and whether it
-// shines (the behaviour's enabled state).
+// shines (the behaviour's enabled state). While it shines it is on the render system's list of lights.
 #pragma once
 
 #include <cstdint>
@@ -30,12 +30,19 @@ public:
     // On while enabled on an active object.
     bool IsOn() const { return IsActiveAndEnabled(); }
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    friend class RenderSystem;
+
     LightType type_ = LightType::Point;
     std::uint32_t cullingMask_ = 0xFFFFFFFFu;
     float intensity_ = 1.0f;
     float range_ = 10.0f;
     Color color_{1.0f, 1.0f, 1.0f, 1.0f};
+    std::uint64_t renderTicket_ = 0;  // non-zero while on the render system's list
 };
 
 }  // namespace engine

@@ -10,8 +10,8 @@
 
 #include "engine/math/color.h"
 #include "engine/math/math.h"
-#include "engine/render/texture.h"
 #include "engine/scene/object.h"
+#include "engine/view/texture.h"
 
 namespace engine {
 

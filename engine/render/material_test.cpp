@@ -5,8 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/render/sprite.h"
-#include "engine/render/texture.h"
+#include "engine/view/sprite.h"
+#include "engine/view/texture.h"
 
 namespace engine {
 namespace {

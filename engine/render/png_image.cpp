@@ -11,7 +11,7 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
-#include "engine/render/texture.h"
+#include "engine/view/texture.h"
 
 namespace engine {
 

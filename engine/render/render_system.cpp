@@ -6,11 +6,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/egl_context.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/render_texture.h"
-#include "engine/render/screen.h"
+#include "engine/render/light.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/ui_system.h"
+#include "engine/ui/draw_list.h"
+#include "engine/view/render_texture.h"
+#include "engine/view/screen.h"
 
 namespace engine {
 
@@ -53,14 +55,23 @@ bool RenderSystem::Ready() {
 
 void RenderSystem::RenderCamera(Camera& camera) {
     if (!Ready()) return;
+    const FrameDraw frame =
+        renderer_->PrepareFrame(Renderers(), Lights(), camera.CullingMask(), BuildUiDrawList(runtime_));
+    stats_ = {.cameras = 0, .bakedMeshes = frame.bakedMeshes, .drawnRenderers = 0};
+    Draw(camera, frame);
+}
+
+void RenderSystem::Draw(Camera& camera, const FrameDraw& frame) {
+    const RenderSettings& settings = RenderSettings::Of(runtime_);
     const std::shared_ptr<RenderTexture> texture = camera.TargetTexture();
     if (!texture) {
         if (!context_->IsWindow()) {
             const Screen& screen = Screen::Of(runtime_);
             context_->Resize(screen.Width(), screen.Height());
         }
-        renderer_->DrawCamera(camera, {context_->ScreenFramebuffer(), context_->Width(), context_->Height()},
-                              runtime_);
+        ++stats_.cameras;
+        stats_.drawnRenderers += renderer_->DrawCamera(
+            camera, {context_->ScreenFramebuffer(), context_->Width(), context_->Height()}, frame, settings);
         return;
     }
     const DrawTarget target =
@@ -70,11 +81,13 @@ void RenderSystem::RenderCamera(Camera& camera) {
     // The pooled framebuffer holds whatever drew there last: a camera that keeps the colour
     // starts from this texture's own pixels.
     if (!clearsColour && texture->IsCreated()) renderer_->WriteColour(target, texture->Pixels());
-    renderer_->DrawCamera(camera, target, runtime_);
+    ++stats_.cameras;
+    stats_.drawnRenderers += renderer_->DrawCamera(camera, target, frame, settings);
     texture->StorePixels(renderer_->ReadColour(target));
 }
 
 void RenderSystem::RenderFrame() {
+    stats_ = {};
     std::vector<Camera*> cameras = Camera::AllCameras(runtime_);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         const bool aTexture = a->TargetTexture() != nullptr;
@@ -82,22 +95,25 @@ void RenderSystem::RenderFrame() {
         if (aTexture != bTexture) return aTexture;
         return a->Depth() < b->Depth();
     });
+    UiDrawList ui = BuildUiDrawList(runtime_);
+    if (cameras.empty() && !ui.hasOverlayCanvas) return;
+    if (!Ready()) return;
+    // Once for all cameras: what they may see, with each skinned mesh baked a single time.
+    std::uint32_t seen = 0;
+    for (const Camera* camera : cameras) seen |= camera->CullingMask();
+    const FrameDraw frame = renderer_->PrepareFrame(Renderers(), Lights(), seen, std::move(ui));
+    stats_ = {.cameras = 0, .bakedMeshes = frame.bakedMeshes, .drawnRenderers = 0};
     bool screenDrawn = false;
     for (Camera* camera : cameras) {
-        RenderCamera(*camera);
+        Draw(*camera, frame);
         screenDrawn = screenDrawn || camera->TargetTexture() == nullptr;
     }
-    const auto* ui = runtime_.Find<UiSystem>();
-    const std::vector<Canvas*> canvases = ui ? ui->Canvases() : std::vector<Canvas*>{};
-    const bool overlays = std::any_of(canvases.begin(), canvases.end(), [](const Canvas* c) {
-        return c->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
-    });
-    if (!overlays || !Ready()) return;
+    if (!frame.ui.hasOverlayCanvas) return;
     if (!context_->IsWindow()) {
         const Screen& screen = Screen::Of(runtime_);
         context_->Resize(screen.Width(), screen.Height());
     }
-    renderer_->DrawOverlays({context_->ScreenFramebuffer(), context_->Width(), context_->Height()}, runtime_,
+    renderer_->DrawOverlays({context_->ScreenFramebuffer(), context_->Width(), context_->Height()}, frame,
                             !screenDrawn);
 }
 
@@ -130,5 +146,45 @@ void RenderSystem::DrawEveryFrame() {
         },
         1 << 20);
 }
+
+template <class T>
+void RenderSystem::Add(OnList<T>& list, T& item) {
+    if (list.stale > 64 && list.stale * 2 > list.entries.size()) Compact(list);
+    item.renderTicket_ = ++nextTicket_;
+    list.entries.push_back({Ref<T>(&item), item.renderTicket_});
+}
+
+template <class T>
+void RenderSystem::Remove(OnList<T>& list, T& item) {
+    if (item.renderTicket_ == 0) return;
+    item.renderTicket_ = 0;
+    ++list.stale;
+}
+
+template <class T>
+void RenderSystem::Compact(OnList<T>& list) {
+    // A destroyed object reads as empty, whether or not it said it went off.
+    std::erase_if(list.entries, [](const auto& e) {
+        const T* item = e.item.Get();
+        return !item || item->renderTicket_ != e.ticket;
+    });
+    list.stale = 0;
+}
+
+template <class T>
+std::vector<T*> RenderSystem::Live(OnList<T>& list) {
+    Compact(list);
+    std::vector<T*> live;
+    live.reserve(list.entries.size());
+    for (const auto& e : list.entries) live.push_back(e.item.Get());
+    return live;
+}
+
+void RenderSystem::AddRenderer(Renderer& renderer) { Add(renderers_, renderer); }
+void RenderSystem::RemoveRenderer(Renderer& renderer) { Remove(renderers_, renderer); }
+void RenderSystem::AddLight(Light& light) { Add(lights_, light); }
+void RenderSystem::RemoveLight(Light& light) { Remove(lights_, light); }
+std::vector<Renderer*> RenderSystem::Renderers() { return Live(renderers_); }
+std::vector<Light*> RenderSystem::Lights() { return Live(lights_); }
 
 }  // namespace engine

@@ -12,10 +12,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/png_image.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/render_texture.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
+#include "engine/view/render_texture.h"
 
 namespace engine {
 namespace {
@@ -252,11 +252,17 @@ TEST_F(RenderTest, TexturesReadTheActiveRenderTexture) {
     AddQuad({0, 0, 0}, Plain({1, 0, 0, 1}));
     camera->Render();
     Texture2D copy(8, 8);
-    EXPECT_FALSE(copy.ReadPixels(0, 0, 8, 8, 0, 0)) << "none active";
-    RenderTexture::SetActive(target);
-    ASSERT_TRUE(copy.ReadPixels(28, 28, 8, 8, 0, 0));
-    RenderTexture::SetActive(nullptr);
+    EXPECT_FALSE(copy.ReadPixels(runtime, 0, 0, 8, 8, 0, 0)) << "none active";
+    RenderTexture::SetActive(runtime, target);
+    ASSERT_TRUE(copy.ReadPixels(runtime, 28, 28, 8, 8, 0, 0));
+    RenderTexture::SetActive(runtime, nullptr);
     EXPECT_EQ(copy.GetPixel(4, 4), (Color{1, 0, 0, 1}));
+    Texture2D direct(8, 8);
+    direct.ReadPixels(*target, 28, 28, 8, 8, 0, 0);
+    EXPECT_EQ(direct.GetPixel(4, 4), (Color{1, 0, 0, 1})) << "from a render texture named directly";
+    target->Release();
+    direct.ReadPixels(*target, 0, 0, 8, 8, 0, 0);
+    EXPECT_EQ(direct.GetPixel(4, 4), (Color{1, 0, 0, 1})) << "a released render texture gives nothing";
     const auto png = EncodePng(copy);
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png[1], 'P');
@@ -271,6 +277,92 @@ TEST_F(RenderTest, SkyGradientBehindCamerasThatClearToTheSky) {
     camera->Render();
     EXPECT_EQ(At(32, 60), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(At(32, 3), kRed);
+}
+
+TEST_F(RenderTest, RenderersAndLightsAreListedWhileTheyAreOn) {
+    MeshRenderer* a = AddQuad({0, 0, 0}, Plain({1, 0, 0, 1}), "a");
+    MeshRenderer* b = AddQuad({0, 0, 0}, Plain({1, 0, 0, 1}), "b");
+    RenderSystem& system = RenderSystem::Of(runtime);
+    using List = std::vector<Renderer*>;
+    EXPECT_EQ(system.Renderers(), (List{a, b}));
+    a->SetEnabled(false);
+    EXPECT_EQ(system.Renderers(), (List{b}));
+    a->SetEnabled(true);
+    EXPECT_EQ(system.Renderers(), (List{b, a})) << "in the order they came on";
+    b->GetGameObject()->SetActive(false);
+    EXPECT_EQ(system.Renderers(), (List{a}));
+    b->GetGameObject()->SetActive(true);
+    b->SetEnabled(false);
+    b->GetGameObject()->SetActive(false);
+    b->GetGameObject()->SetActive(true);
+    EXPECT_EQ(system.Renderers(), (List{a})) << "activation does not switch on a disabled renderer";
+    b->SetEnabled(true);
+
+    GameObject* parent = GameObject::Create("parent");
+    a->GetTransform()->SetParent(parent->GetTransform());
+    parent->SetActive(false);
+    EXPECT_EQ(system.Renderers(), (List{b})) << "under an inactive parent";
+    parent->SetActive(true);
+    DestroyImmediate(parent);
+    EXPECT_EQ(system.Renderers(), (List{b}));
+
+    // A renderer whose destruction is pending is not drawn, though it is listed until the frame ends.
+    Destroy(b);
+    camera->Render();
+    EXPECT_EQ(At(32, 32), kBlue);
+    EXPECT_EQ(system.LastFrameStats().drawnRenderers, 0);
+    runtime.Step(1);
+    EXPECT_TRUE(system.Renderers().empty());
+
+    EXPECT_EQ(system.Lights(), (std::vector<Light*>{light}));
+    light->SetEnabled(false);
+    EXPECT_TRUE(system.Lights().empty());
+    light->SetEnabled(true);
+    DestroyImmediate(light->GetGameObject());
+    EXPECT_TRUE(system.Lights().empty());
+}
+
+TEST_F(RenderTest, SkinnedMeshesAreBakedOncePerFrameForAllCameras) {
+    GameObject* body = GameObject::Create("body");
+    auto* skinned = body->AddComponent<SkinnedMeshRenderer>();
+    auto mesh = Quad();
+    mesh->AddBlendShapeFrame("up", 100, std::vector<Vec3>(4, Vec3(0, 0.6f, 0)));
+    skinned->SetSharedMesh(mesh);
+    skinned->SetSharedMaterial(Plain({1, 0, 0, 1}));
+    skinned->SetBlendShapeWeight(0, 100);
+    // A rigid skinned mesh draws its own mesh; one on a layer no camera draws is not baked.
+    auto* rigid = GameObject::Create("rigid")->AddComponent<SkinnedMeshRenderer>();
+    rigid->SetSharedMesh(Quad());
+    rigid->GetTransform()->SetPosition({0, 0, 5});
+    auto* unseen = GameObject::Create("unseen")->AddComponent<SkinnedMeshRenderer>();
+    unseen->SetSharedMesh(mesh);
+    unseen->GetGameObject()->SetLayer(9);
+    camera->SetCullingMask(~(1u << 9));
+
+    GameObject* eye = GameObject::Create("second camera");
+    eye->GetTransform()->SetPosition({0, 0, -2});
+    auto* second = eye->AddComponent<Camera>();
+    second->SetClearFlags(CameraClearFlags::SolidColor);
+    second->SetBackgroundColor({0, 0, 1, 1});
+    second->SetCullingMask(~(1u << 9));
+    auto secondTarget = std::make_shared<RenderTexture>(64, 64, 24);
+    second->SetTargetTexture(secondTarget);
+
+    RenderSystem& system = RenderSystem::Of(runtime);
+    system.RenderFrame();
+    const RenderSystem::FrameStats stats = system.LastFrameStats();
+    EXPECT_EQ(stats.cameras, 2);
+    EXPECT_EQ(stats.bakedMeshes, 1);
+    EXPECT_EQ(stats.drawnRenderers, 4) << "two renderers for each camera";
+    for (const auto* texture : {target.get(), secondTarget.get()}) {
+        const auto& p = texture->Pixels();
+        const std::size_t lifted = (52u * 64u + 32u) * 4u;
+        const std::size_t centre = (32u * 64u + 32u) * 4u;
+        EXPECT_EQ((Rgba{p[lifted], p[lifted + 1], p[lifted + 2], p[lifted + 3]}), kRed)
+            << "the bake, raised by its blend shape";
+        EXPECT_EQ((Rgba{p[centre], p[centre + 1], p[centre + 2], p[centre + 3]}), (Rgba{255, 255, 255, 255}))
+            << "the rigid one behind, from its own mesh";
+    }
 }
 
 }  // namespace

@@ -1,8 +1,43 @@
 #include "engine/render/renderer.h"
 
+#include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
+
+void Renderer::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    UpdateRegistration();
+}
+
+void Renderer::EngineActivate() {
+    active_ = true;
+    UpdateRegistration();
+}
+
+void Renderer::EngineDeactivate() {
+    active_ = false;
+    UpdateRegistration();
+}
+
+void Renderer::EngineDestroy() {
+    active_ = false;
+    UpdateRegistration();
+}
+
+void Renderer::UpdateRegistration() {
+    const bool on = active_ && enabled_;
+    if (on == (renderTicket_ != 0)) return;
+    if (on) {
+        RenderSystem::Of(GetRuntime()).AddRenderer(*this);
+    } else if (auto* system = GetRuntime().Find<RenderSystem>()) {
+        system->RemoveRenderer(*this);
+    } else {
+        renderTicket_ = 0;
+    }
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     if (materials_.empty()) {

@@ -1,6 +1,8 @@
 // The base of components that draw something: an enabled flag and an array of material slots.
+// While enabled on an active object a renderer is on the render system's list of what to draw.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace engine {
 class Renderer : public Component {
 public:
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    void SetEnabled(bool enabled);
 
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
@@ -36,10 +38,20 @@ public:
     // LocalBounds turned into a world-space box that holds it.
     Bounds WorldBounds() const;
 
+protected:
+    void EngineActivate() override;
+    void EngineDeactivate() override;
+    void EngineDestroy() override;
+
 private:
+    friend class RenderSystem;
     bool IsOwnInstance(const Material* material) const;
+    // Puts it on the render system's list or takes it off, as enabled and active say.
+    void UpdateRegistration();
 
     bool enabled_ = true;
+    bool active_ = false;  // its object is active in the hierarchy
+    std::uint64_t renderTicket_ = 0;  // non-zero while on the render system's list
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<std::weak_ptr<Material>> ownInstances_;
 };

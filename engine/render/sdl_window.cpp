@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/log/log.h"
-#include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
+#include "engine/view/screen.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 
 #include "engine/math/color.h"
 #include "engine/math/math.h"
-#include "engine/ui/text.h"
+#include "engine/ui/draw_list.h"
 
 namespace engine {
 

@@ -8,21 +8,15 @@
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 #include <numbers>
+#include <variant>
 
 #include "engine/log/log.h"
-#include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gl_renderer.h"
-#include "engine/render/sprite.h"
 #include "engine/render/text_layout.h"
-#include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
-#include "engine/scene/transform.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
+#include "engine/view/texture.h"
 
 namespace engine {
 
@@ -62,9 +56,7 @@ Vec3 At(const std::array<Vec3, 4>& corners, float u, float v) {
     return corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * v;
 }
 
-bool IsOverlay(const UiDrawItem& item) {
-    return item.canvas && item.canvas->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
-}
+bool IsOverlay(const UiDrawItem& item) { return item.overlay; }
 
 }  // namespace
 
@@ -178,11 +170,10 @@ void UiRenderer::DrawOverlays(const std::vector<UiDrawItem>& items, const DrawTa
     End();
 }
 
-void UiRenderer::DrawWorldSpace(const std::vector<UiDrawItem>& items, const Camera& camera,
+void UiRenderer::DrawWorldSpace(const std::vector<UiDrawItem>& items, std::uint32_t cullingMask,
                                 const Mat4& viewProjection) {
     const auto drawn = [&](const UiDrawItem& item) {
-        return item.canvas && item.canvas->RenderMode() == CanvasRenderMode::WorldSpace &&
-               InLayerMask(camera.CullingMask(), item.graphic->GetGameObject()->Layer());
+        return !item.overlay && InLayerMask(cullingMask, item.layer);
     };
     if (!Ok() || std::none_of(items.begin(), items.end(), drawn)) return;
     // Behind what the scene drew in front of it, without hiding anything itself.
@@ -196,11 +187,10 @@ void UiRenderer::DrawWorldSpace(const std::vector<UiDrawItem>& items, const Came
 }
 
 void UiRenderer::DrawItem(const UiDrawItem& item) {
-    if (!item.graphic) return;
-    if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-        if (item.color.a > 0.0f) DrawImage(item, *image);
-    } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-        if (item.alpha > 0.0f && text->TintColor().a > 0.0f) DrawText(item, *text);
+    if (const auto* image = std::get_if<UiImageDraw>(&item.content)) {
+        DrawImage(item, *image);
+    } else if (const auto* text = std::get_if<UiTextDraw>(&item.content)) {
+        DrawText(item, *text);
     }
 }
 
@@ -213,25 +203,17 @@ void UiRenderer::Submit(unsigned texture) {
     vertices_.clear();
 }
 
-void UiRenderer::DrawImage(const UiDrawItem& item, const Image& image) {
+void UiRenderer::DrawImage(const UiDrawItem& item, const UiImageDraw& image) {
     const auto& corners = item.corners;
-    unsigned texture = whiteTexture_;
-    Vec2 uv0(0.0f), uv1(1.0f);
-    float spriteAspect = 0.0f;
-    if (const auto& sprite = image.GetSprite(); sprite && sprite->Texture()) {
-        const Texture2D& source = *sprite->Texture();
-        texture = renderer_.BindTexture(source);
-        const Sprite::Rect& r = sprite->TextureRect();
-        const Vec2 size(static_cast<float>(source.Width()), static_cast<float>(source.Height()));
-        uv0 = Vec2(r.x, r.y) / size;
-        uv1 = Vec2(r.x + r.width, r.y + r.height) / size;
-        if (r.height > 0.0f) spriteAspect = r.width / r.height;
-    }
+    const unsigned texture = image.texture ? renderer_.BindTexture(*image.texture) : whiteTexture_;
+    const Vec2 uv0 = image.uvMin;
+    const Vec2 uv1 = image.uvMax;
+    const float spriteAspect = image.spriteAspect;
     // The part of the rectangle the picture covers, in fractions of it.
     Vec2 box0(0.0f), box1(1.0f);
     const float width = glm::length(corners[3] - corners[0]);
     const float height = glm::length(corners[1] - corners[0]);
-    if (image.PreserveAspect() && spriteAspect > 0.0f && width > 0.0f && height > 0.0f) {
+    if (image.preserveAspect && spriteAspect > 0.0f && width > 0.0f && height > 0.0f) {
         if (width / height > spriteAspect) {
             const float f = height * spriteAspect / width;
             box0.x = 0.5f - f * 0.5f;
@@ -252,23 +234,23 @@ void UiRenderer::DrawImage(const UiDrawItem& item, const Image& image) {
         vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
     };
 
-    const float amount = image.Type() == ImageType::Filled ? image.FillAmount() : 1.0f;
+    const float amount = image.fillAmount;
     if (amount <= 0.0f) return;
     if (amount >= 1.0f) {
         quad(0, 0, 1, 1);
-    } else if (image.GetFillMethod() == FillMethod::Horizontal) {
-        if (image.FillOrigin() == 1)
+    } else if (image.fillMethod == FillMethod::Horizontal) {
+        if (image.fillOrigin == 1)
             quad(1.0f - amount, 0, 1, 1);
         else
             quad(0, 0, amount, 1);
-    } else if (image.GetFillMethod() == FillMethod::Vertical) {
-        if (image.FillOrigin() == 1)
+    } else if (image.fillMethod == FillMethod::Vertical) {
+        if (image.fillOrigin == 1)
             quad(0, 1.0f - amount, 1, 1);
         else
             quad(0, 0, 1, amount);
     } else {
         // From the bottom, turning clockwise (or not) by the angle, cut along the rectangle's edges.
-        const float turn = image.FillClockwise() ? -1.0f : 1.0f;
+        const float turn = image.fillClockwise ? -1.0f : 1.0f;
         const auto edgePoint = [&](float angle) {
             const Vec2 d(turn * std::sin(angle), -std::cos(angle));
             const float reach = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
@@ -292,27 +274,19 @@ void UiRenderer::DrawImage(const UiDrawItem& item, const Image& image) {
     Submit(texture);
 }
 
-void UiRenderer::DrawText(const UiDrawItem& item, const Text& text) {
+void UiRenderer::DrawText(const UiDrawItem& item, const UiTextDraw& text) {
     Font* font = GetFont();
-    const RectTransform* rect = text.GetRectTransform();
-    if (!font || !rect) return;
-    const Mat4 toWorld = rect->GetTransform()->LocalToWorldMatrix();
-    const UiRect local = rect->Rect();
+    if (!font) return;
+    const Mat4& toWorld = text.toWorld;
     // Overlay texts are rendered at their size on the screen; world-space ones at their own size.
     const float pixelsPerUnit = IsOverlay(item) ? glm::length(Vec3(toWorld[1])) : 1.0f;
     const int pixelSize =
-        Font::ClampSize(static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * pixelsPerUnit)));
-    const float scale = static_cast<float>(pixelSize) / static_cast<float>(text.FontSize());
+        Font::ClampSize(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * pixelsPerUnit)));
+    const float scale = static_cast<float>(pixelSize) / static_cast<float>(text.fontSize);
 
-    const Color& tint = text.TintColor();
-    std::vector<TextRun> runs = text.Runs();
-    for (TextRun& run : runs) {
-        run.color = Color(run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b,
-                          run.color.a * tint.a * item.alpha);
-    }
-    const TextLayout layout = LayoutText(*font, runs, pixelSize, local.Size() * scale, text.Alignment());
+    const TextLayout layout = LayoutText(*font, text.runs, pixelSize, text.rectSize * scale, text.alignment);
     const auto vertex = [&](float x, float y, float u, float v, const Color& colour) {
-        const Vec2 p = local.Min() + Vec2(x, y) / scale;
+        const Vec2 p = text.rectMin + Vec2(x, y) / scale;
         return Vertex{Vec3(toWorld * Vec4(p, 0.0f, 1.0f)), {u, v}, colour, 1.0f};
     };
     for (const GlyphQuad& q : layout.quads) {

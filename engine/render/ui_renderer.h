@@ -15,11 +15,8 @@
 
 namespace engine {
 
-class Camera;
 class Font;
 class GlRenderer;
-class Image;
-class Text;
 struct DrawTarget;
 
 class UiRenderer {
@@ -40,8 +37,8 @@ public:
 
     // The items of overlay canvases, over the whole target.
     void DrawOverlays(const std::vector<UiDrawItem>& items, const DrawTarget& target);
-    // The items of world-space canvases on layers the camera draws, into the viewport already set.
-    void DrawWorldSpace(const std::vector<UiDrawItem>& items, const Camera& camera,
+    // The items of world-space canvases on layers in the camera's mask, into the viewport already set.
+    void DrawWorldSpace(const std::vector<UiDrawItem>& items, std::uint32_t cullingMask,
                         const Mat4& viewProjection);
 
 private:
@@ -55,8 +52,8 @@ private:
     void Begin(const Mat4& viewProjection);
     void End();
     void DrawItem(const UiDrawItem& item);
-    void DrawImage(const UiDrawItem& item, const Image& image);
-    void DrawText(const UiDrawItem& item, const Text& text);
+    void DrawImage(const UiDrawItem& item, const UiImageDraw& image);
+    void DrawText(const UiDrawItem& item, const UiTextDraw& text);
     void Submit(unsigned texture);
     Font* GetFont();
     unsigned FontTexture();

@@ -14,9 +14,6 @@
 #include "engine/render/png_image.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
-#include "engine/render/render_texture.h"
-#include "engine/render/screen.h"
-#include "engine/render/sprite.h"
 #include "engine/render/text_layout.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
@@ -26,6 +23,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_objects.h"
+#include "engine/view/render_texture.h"
+#include "engine/view/screen.h"
+#include "engine/view/sprite.h"
 
 namespace engine {
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "engine/input/scripted_input.h"
-#include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_objects.h"
+#include "engine/view/screen.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/render/camera.h"
-#include "engine/render/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "engine/view/camera_projection.h"
+#include "engine/view/screen.h"
 
 namespace engine {
 
@@ -22,13 +22,13 @@ void Canvas::OnDisable() { UiSystem::Of(GetRuntime()).RemoveCanvas(this); }
 
 void Canvas::SetScaleFactor(float factor) { scaleFactor_ = factor > 1e-4f ? factor : 1e-4f; }
 
-Camera* Canvas::WorldCamera() const { return worldCamera_.Get(); }
-void Canvas::SetWorldCamera(Camera* camera) { worldCamera_.Reset(camera); }
+CameraProjection* Canvas::WorldCamera() const { return worldCamera_.Get(); }
+void Canvas::SetWorldCamera(CameraProjection* camera) { worldCamera_.Reset(camera); }
 
-Camera* Canvas::EventCamera() const {
+CameraProjection* Canvas::EventCamera() const {
     if (renderMode_ == CanvasRenderMode::ScreenSpaceOverlay) return nullptr;
-    if (Camera* camera = worldCamera_.Get()) return camera;
-    return Camera::Main(GetRuntime());
+    if (CameraProjection* camera = worldCamera_.Get()) return camera;
+    return CameraProjection::Main(GetRuntime());
 }
 
 RectTransform* Canvas::GetRectTransform() const { return GetComponent<RectTransform>(); }

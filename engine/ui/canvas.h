@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Camera;
+class CameraProjection;
 class RectTransform;
 class Runtime;
 
@@ -28,10 +28,10 @@ public:
     // Interface units per screen pixel on an overlay canvas; kept above zero.
     float ScaleFactor() const { return scaleFactor_; }
     void SetScaleFactor(float factor);
-    Camera* WorldCamera() const;
-    void SetWorldCamera(Camera* camera);
+    CameraProjection* WorldCamera() const;
+    void SetWorldCamera(CameraProjection* camera);
     // The camera pointer rays come through: none for an overlay, else the world camera or the main one.
-    Camera* EventCamera() const;
+    CameraProjection* EventCamera() const;
 
     RectTransform* GetRectTransform() const;
     bool IsRootCanvas() const;
@@ -54,7 +54,7 @@ private:
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     float scaleFactor_ = 1.0f;
-    Ref<Camera> worldCamera_;
+    Ref<CameraProjection> worldCamera_;
 };
 
 }  // namespace engine

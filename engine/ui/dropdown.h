@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/sprite.h"
 #include "engine/runtime/event.h"
 #include "engine/ui/selectable.h"
+#include "engine/view/sprite.h"
 
 namespace engine {
 

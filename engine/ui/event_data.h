@@ -10,7 +10,7 @@
 namespace engine {
 
 class BaseRaycaster;
-class Camera;
+class CameraProjection;
 class EventSystem;
 class GameObject;
 
@@ -82,8 +82,8 @@ public:
     RaycastResult pointerPressRaycast;
 
     // The camera of the raycaster that found the current hit or the press (null for overlays).
-    Camera* EnterEventCamera() const;
-    Camera* PressEventCamera() const;
+    CameraProjection* EnterEventCamera() const;
+    CameraProjection* PressEventCamera() const;
     bool IsPointerMoving() const { return delta.x != 0.0f || delta.y != 0.0f; }
     bool IsScrolling() const { return scrollDelta.x != 0.0f || scrollDelta.y != 0.0f; }
 };

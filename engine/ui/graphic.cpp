@@ -20,7 +20,7 @@ Canvas* Graphic::GetCanvas() const {
     return nullptr;
 }
 
-bool Graphic::PassesRaycastFilters(const Vec2& screenPoint, const Camera* eventCamera) const {
+bool Graphic::PassesRaycastFilters(const Vec2& screenPoint, const CameraProjection* eventCamera) const {
     for (Transform* t = GetTransform(); t; t = t->Parent()) {
         GameObject* go = t->GetGameObject();
         for (IRaycastFilter* filter : go->GetComponents<IRaycastFilter>()) {

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Camera;
+class CameraProjection;
 class Canvas;
 class RectTransform;
 
@@ -19,7 +19,8 @@ class RectTransform;
 class IRaycastFilter {
 public:
     virtual ~IRaycastFilter() = default;
-    virtual bool IsRaycastLocationValid(const Vec2& screenPoint, const Camera* eventCamera) const = 0;
+    virtual bool IsRaycastLocationValid(const Vec2& screenPoint,
+                                        const CameraProjection* eventCamera) const = 0;
 };
 
 class Graphic : public Behaviour {
@@ -36,7 +37,7 @@ public:
     // The nearest canvas at or above this object, or null.
     Canvas* GetCanvas() const;
     // Whether filters on the way up to the canvas accept a hit at `screenPoint`.
-    bool PassesRaycastFilters(const Vec2& screenPoint, const Camera* eventCamera) const;
+    bool PassesRaycastFilters(const Vec2& screenPoint, const CameraProjection* eventCamera) const;
 
 protected:
     void Awake() override;

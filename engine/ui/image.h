@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "engine/render/sprite.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/graphic.h"
+#include "engine/view/sprite.h"
 
 namespace engine {
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };
-enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image final : public Graphic {
 public:

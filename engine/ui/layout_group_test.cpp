@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_objects.h"
+#include "engine/view/screen.h"
 
 namespace engine {
 namespace {

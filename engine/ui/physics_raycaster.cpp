@@ -2,14 +2,14 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/camera.h"
+#include "engine/view/camera_projection.h"
 
 namespace engine {
 
-Camera* PhysicsRaycaster::EventCamera() const { return GetComponent<Camera>(); }
+CameraProjection* PhysicsRaycaster::EventCamera() const { return GetComponent<CameraProjection>(); }
 
 void PhysicsRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
-    Camera* camera = GetComponent<Camera>();
+    CameraProjection* camera = GetComponent<CameraProjection>();
     if (!camera || !camera->IsActiveAndEnabled()) return;
     const Vec4 pixels = camera->PixelRect();
     const Vec2& p = eventData.position;

@@ -14,7 +14,7 @@ public:
     void SetEventMask(std::uint32_t mask) { eventMask_ = mask; }
 
     void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override;
-    Camera* EventCamera() const override;
+    CameraProjection* EventCamera() const override;
 
 private:
     std::uint32_t eventMask_ = 0xFFFFFFFFu;

@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "engine/math/ray.h"
-#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "engine/view/camera_projection.h"
 
 namespace engine {
 
@@ -32,7 +32,7 @@ void CollectGraphics(Transform* t, std::vector<Graphic*>& out) {
 void BaseRaycaster::OnEnable() { UiSystem::Of(GetRuntime()).AddRaycaster(this); }
 void BaseRaycaster::OnDisable() { UiSystem::Of(GetRuntime()).RemoveRaycaster(this); }
 
-Camera* GraphicRaycaster::EventCamera() const {
+CameraProjection* GraphicRaycaster::EventCamera() const {
     const Canvas* canvas = GetComponent<Canvas>();
     return canvas ? canvas->EventCamera() : nullptr;
 }
@@ -41,7 +41,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     Canvas* canvas = GetComponent<Canvas>();
     if (!canvas || !canvas->IsActiveAndEnabled()) return;
     const bool overlay = canvas->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
-    Camera* camera = overlay ? nullptr : canvas->EventCamera();
+    CameraProjection* camera = overlay ? nullptr : canvas->EventCamera();
     Ray ray;
     if (overlay) {
         ray = Ray(Vec3(eventData.position, kOverlayRayStart), axis::Forward);
@@ -91,12 +91,12 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
 
 namespace engine {
 
-Camera* PointerEventData::EnterEventCamera() const {
+CameraProjection* PointerEventData::EnterEventCamera() const {
     BaseRaycaster* module = pointerCurrentRaycast.module.Get();
     return module ? module->EventCamera() : nullptr;
 }
 
-Camera* PointerEventData::PressEventCamera() const {
+CameraProjection* PointerEventData::PressEventCamera() const {
     BaseRaycaster* module = pointerPressRaycast.module.Get();
     return module ? module->EventCamera() : nullptr;
 }

@@ -10,13 +10,13 @@
 
 namespace engine {
 
-class Camera;
+class CameraProjection;
 
 class BaseRaycaster : public Behaviour {
 public:
     // Appends the hits at the pointer's position, in any order.
     virtual void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) = 0;
-    virtual Camera* EventCamera() const = 0;
+    virtual CameraProjection* EventCamera() const = 0;
 
 protected:
     void OnEnable() override;
@@ -30,7 +30,7 @@ public:
     void SetIgnoreReversedGraphics(bool ignore) { ignoreReversed_ = ignore; }
 
     void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override;
-    Camera* EventCamera() const override;
+    CameraProjection* EventCamera() const override;
 
 private:
     bool ignoreReversed_ = true;

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "engine/math/ray.h"
-#include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/view/camera_projection.h"
 
 namespace engine {
 
 std::optional<Vec3> RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect,
                                                                              const Vec2& screenPoint,
-                                                                             const Camera* camera) {
+                                                                             const CameraProjection* camera) {
     const Ray ray =
         camera ? camera->ScreenPointToRay(screenPoint) : Ray(Vec3(screenPoint, -1.0e6f), axis::Forward);
     const Transform* transform = rect.GetTransform();
@@ -24,19 +24,19 @@ std::optional<Vec3> RectTransformUtility::ScreenPointToWorldPointInRectangle(con
 
 std::optional<Vec2> RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
                                                                              const Vec2& screenPoint,
-                                                                             const Camera* camera) {
+                                                                             const CameraProjection* camera) {
     const auto world = ScreenPointToWorldPointInRectangle(rect, screenPoint, camera);
     if (!world) return std::nullopt;
     return Vec2(rect.GetTransform()->InverseTransformPoint(*world));
 }
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, const Vec2& screenPoint,
-                                                        const Camera* camera) {
+                                                        const CameraProjection* camera) {
     const auto local = ScreenPointToLocalPointInRectangle(rect, screenPoint, camera);
     return local && rect.Rect().Contains(*local);
 }
 
-Vec2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, const Vec3& worldPoint) {
+Vec2 RectTransformUtility::WorldToScreenPoint(const CameraProjection* camera, const Vec3& worldPoint) {
     if (!camera) return Vec2(worldPoint);
     return Vec2(camera->WorldToScreenPoint(worldPoint));
 }

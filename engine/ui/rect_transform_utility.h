@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Camera;
+class CameraProjection;
 class RectTransform;
 
 class RectTransformUtility {
@@ -17,15 +17,15 @@ public:
     // ray misses the plane.
     static std::optional<Vec3> ScreenPointToWorldPointInRectangle(const RectTransform& rect,
                                                                   const Vec2& screenPoint,
-                                                                  const Camera* camera);
+                                                                  const CameraProjection* camera);
     // The same point in the element's local space (relative to its pivot).
     static std::optional<Vec2> ScreenPointToLocalPointInRectangle(const RectTransform& rect,
                                                                   const Vec2& screenPoint,
-                                                                  const Camera* camera);
+                                                                  const CameraProjection* camera);
     static bool RectangleContainsScreenPoint(const RectTransform& rect, const Vec2& screenPoint,
-                                             const Camera* camera);
+                                             const CameraProjection* camera);
     // Where a world point shows on the screen.
-    static Vec2 WorldToScreenPoint(const Camera* camera, const Vec3& worldPoint);
+    static Vec2 WorldToScreenPoint(const CameraProjection* camera, const Vec3& worldPoint);
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/ui/safe_area.h"
 
-#include "engine/render/screen.h"
+#include "engine/view/screen.h"
 
 namespace engine {
 

@@ -118,7 +118,7 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
     grabOffset_ = Vec2(0.0f);
     // Pressing the handle keeps the grab point under the pointer instead of jumping.
     if (RectTransform* handle = handleRect_.Get()) {
-        const Camera* camera = eventData.PressEventCamera();
+        const CameraProjection* camera = eventData.PressEventCamera();
         if (RectTransformUtility::RectangleContainsScreenPoint(*handle, eventData.position, camera)) {
             if (auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(
                     *handle, eventData.position, camera))

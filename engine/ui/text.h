@@ -9,28 +9,10 @@
 #include <vector>
 
 #include "engine/runtime/event.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
-
-// Where the text sits in its rectangle.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-
-struct TextRun {
-    std::string text;
-    Color color;
-    bool operator==(const TextRun&) const = default;
-};
 
 class Text : public Graphic {
 public:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <variant>
 
 #include "engine/testing/temporary_folder.h"
 #include "engine/testing/ui_driver.h"
@@ -19,6 +20,9 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_system.h"
+#include "engine/view/sprite.h"
+#include "engine/view/texture.h"
 
 namespace engine {
 namespace {
@@ -335,14 +339,84 @@ TEST_F(WidgetsTest, TheDrawListFollowsCanvasAndSiblingOrder) {
     RectTransform* c = Element("c", {100, 100}, {10, 10}, top->GetTransform());
     a->GetGameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
     a->GetGameObject()->GetComponent<Image>()->SetColor(Color(1, 0, 0, 0.8f));
-    const auto items = BuildUiDrawList(runtime);
+    const auto list = BuildUiDrawList(runtime);
+    const auto& items = list.items;
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].graphic->GetGameObject(), a->GetGameObject());
-    EXPECT_EQ(items[1].graphic->GetGameObject(), b->GetGameObject());
-    EXPECT_EQ(items[2].graphic->GetGameObject(), c->GetGameObject()) << "the higher canvas draws last";
+    const auto id = [](const RectTransform* rect) {
+        return rect->GetGameObject()->GetComponent<Image>()->InstanceId();
+    };
+    EXPECT_EQ(items[0].graphicId, id(a));
+    EXPECT_EQ(items[1].graphicId, id(b));
+    EXPECT_EQ(items[2].graphicId, id(c)) << "the higher canvas draws last";
     EXPECT_FLOAT_EQ(items[0].color.a, 0.4f);
-    EXPECT_EQ(items[2].canvas, top);
+    EXPECT_EQ(items[2].canvasId, top->InstanceId());
+    EXPECT_TRUE(items[2].overlay);
+    EXPECT_TRUE(list.hasOverlayCanvas);
     EXPECT_NEAR(items[2].corners[0].x, 95.0f, 1e-4f);
+}
+
+// The renderer reads only the list: whatever a widget shows must be in its item.
+TEST_F(WidgetsTest, DrawItemsCarryWhatTheirGraphicShows) {
+    auto texture = std::make_shared<Texture2D>(40, 20);
+    RectTransform* picture = Element("picture", {100, 100});
+    auto* image = picture->GetGameObject()->GetComponent<Image>();
+    image->SetSprite(Sprite::Create(texture, {10, 0, 20, 10}, Vec2(0.5f)));
+    image->SetType(ImageType::Filled);
+    image->SetFillMethod(FillMethod::Vertical);
+    image->SetFillAmount(0.25f);
+    image->SetPreserveAspect(true);
+    picture->GetGameObject()->SetLayer(5);
+
+    RectTransform* labelRect = CreateUiObject("label", canvas->GetTransform());
+    labelRect->SetSizeDelta({80, 30});
+    auto* label = labelRect->GetGameObject()->AddComponent<Text>();
+    label->SetText("a<color=#FF000080>b</color>");
+    label->SetColor(Color(0, 1, 0, 1));
+    label->SetTintColor(Color(1, 1, 1, 0.5f));
+    label->SetFontSize(20);
+    label->SetAlignment(TextAnchor::LowerRight);
+    labelRect->GetGameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+
+    // Left out: a transparent image, and a text under a transparent tint.
+    Element("clear", {10, 10})->GetGameObject()->GetComponent<Image>()->SetColor(Color(1, 1, 1, 0));
+    RectTransform* hiddenRect = CreateUiObject("hidden", canvas->GetTransform());
+    auto* hidden = hiddenRect->GetGameObject()->AddComponent<Text>();
+    hidden->SetText("not drawn");
+    hidden->SetTintColor(Color(1, 1, 1, 0));
+
+    const auto list = BuildUiDrawList(runtime);
+    ASSERT_EQ(list.items.size(), 2u);
+    const UiDrawItem& first = list.items[0];
+    EXPECT_EQ(first.layer, 5);
+    const auto* drawnImage = std::get_if<UiImageDraw>(&first.content);
+    ASSERT_NE(drawnImage, nullptr);
+    EXPECT_EQ(drawnImage->texture, texture);
+    EXPECT_EQ(drawnImage->uvMin, Vec2(0.25f, 0.0f));
+    EXPECT_EQ(drawnImage->uvMax, Vec2(0.75f, 0.5f));
+    EXPECT_FLOAT_EQ(drawnImage->spriteAspect, 2.0f);
+    EXPECT_TRUE(drawnImage->preserveAspect);
+    EXPECT_FLOAT_EQ(drawnImage->fillAmount, 0.25f);
+    EXPECT_EQ(drawnImage->fillMethod, FillMethod::Vertical);
+
+    const auto* drawnText = std::get_if<UiTextDraw>(&list.items[1].content);
+    ASSERT_NE(drawnText, nullptr);
+    EXPECT_EQ(drawnText->fontSize, 20);
+    EXPECT_EQ(drawnText->alignment, TextAnchor::LowerRight);
+    EXPECT_EQ(drawnText->rectSize, Vec2(80, 30));
+    ASSERT_EQ(drawnText->runs.size(), 2u);
+    EXPECT_EQ(drawnText->runs[0].text, "a");
+    EXPECT_FLOAT_EQ(drawnText->runs[0].color.g, 1.0f);
+    EXPECT_FLOAT_EQ(drawnText->runs[0].color.a, 0.25f) << "tint times group";
+    EXPECT_FLOAT_EQ(drawnText->runs[1].color.a, 128.0f / 255.0f * 0.25f);
+    EXPECT_EQ(drawnText->toWorld, labelRect->GetTransform()->LocalToWorldMatrix());
+}
+
+TEST(DrawListTest, ARuntimeWithoutAnInterfaceHasNothingToDrawAndGetsNone) {
+    Runtime runtime;
+    const UiDrawList list = BuildUiDrawList(runtime);
+    EXPECT_TRUE(list.items.empty());
+    EXPECT_FALSE(list.hasOverlayCanvas);
+    EXPECT_EQ(runtime.Find<UiSystem>(), nullptr);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace vexmold {
 
 bool UIRaycastClickFilter::IsRaycastLocationValid(const engine::Vec2& screenPoint,
-                                                  const engine::Camera* eventCamera) const {
+                                                  const engine::CameraProjection* eventCamera) const {
     const engine::RectTransform* hole = rect.Get();
     if (!hole || !IsActiveAndEnabled()) return true;
     return !engine::RectTransformUtility::RectangleContainsScreenPoint(*hole, screenPoint, eventCamera);

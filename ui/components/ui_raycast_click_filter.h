@@ -20,7 +20,8 @@ public:
     bool invertFilter = false;
     engine::Event<> onClicked;
 
-    bool IsRaycastLocationValid(const engine::Vec2& screenPoint, const engine::Camera* eventCamera) const override;
+    bool IsRaycastLocationValid(const engine::Vec2& screenPoint,
+                                const engine::CameraProjection* eventCamera) const override;
 
 protected:
     void Update() override;

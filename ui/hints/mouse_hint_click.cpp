@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/render/sprite.h"
 #include "engine/ui/image.h"
+#include "engine/view/sprite.h"
 
 namespace vexmold {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/render/sprite.h"
+#include "engine/view/sprite.h"
 #include "ui/hints/mouse_hint_click.h"
 
 namespace vexmold {

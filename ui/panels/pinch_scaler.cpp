@@ -6,7 +6,6 @@
 
 #include "engine/input/input.h"
 #include "engine/log/log.h"
-#include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
 #include "engine/system/system_info.h"
 #include "engine/ui/button.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
+#include "engine/view/screen.h"
 
 namespace vexmold {
 
@@ -28,7 +28,7 @@ constexpr float kMinimumPinchDistance = 1e-3f;
 
 float Round4(float value) { return std::round(value * 10000.0f) / 10000.0f; }
 
-const engine::Camera* EventCamera(const engine::RectTransform& rect) {
+const engine::CameraProjection* EventCamera(const engine::RectTransform& rect) {
     const engine::Canvas* canvas = rect.GetGameObject()->GetComponentInParent<engine::Canvas>();
     return canvas ? canvas->EventCamera() : nullptr;
 }

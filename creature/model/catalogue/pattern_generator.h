@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/math/color.h"
-#include "engine/render/texture.h"
+#include "engine/view/texture.h"
 
 namespace vexmold {
 

@@ -1,4 +1,4 @@
-#include "engine/render/render_texture.h"
+#include "engine/view/render_texture.h"
 
 #include <fmt/format.h>
 
@@ -43,12 +43,8 @@ void RenderTexture::StorePixels(std::vector<std::uint8_t> pixels) {
     pixels_ = std::move(pixels);
 }
 
-std::shared_ptr<RenderTexture> RenderTexture::Active() { return Active(Runtime::Current()); }
 std::shared_ptr<RenderTexture> RenderTexture::Active(Runtime& runtime) {
     return runtime.Get<ActiveRenderTexture>().texture;
-}
-void RenderTexture::SetActive(std::shared_ptr<RenderTexture> texture) {
-    SetActive(Runtime::Current(), std::move(texture));
 }
 void RenderTexture::SetActive(Runtime& runtime, std::shared_ptr<RenderTexture> texture) {
     runtime.Get<ActiveRenderTexture>().texture = std::move(texture);

@@ -1,4 +1,4 @@
-#include "engine/render/texture.h"
+#include "engine/view/texture.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "engine/log/log.h"
-#include "engine/render/render_texture.h"
+#include "engine/view/render_texture.h"
 
 namespace engine {
 
@@ -66,29 +66,36 @@ void Texture2D::Fill(const Color& colour) {
         std::copy(bytes, bytes + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(o));
 }
 
-bool Texture2D::ReadPixels(int x, int y, int width, int height, int destX, int destY) {
-    const std::shared_ptr<RenderTexture> source = RenderTexture::Active();
+bool Texture2D::ReadPixels(Runtime& runtime, int x, int y, int width, int height, int destX, int destY) {
+    const std::shared_ptr<RenderTexture> source = RenderTexture::Active(runtime);
     if (!source) {
         Log::Error("Texture '{}': no render texture is active to read pixels from", Name());
         return false;
     }
-    const std::vector<std::uint8_t>& from = source->Pixels();
+    ReadPixels(*source, x, y, width, height, destX, destY);
+    return true;
+}
+
+void Texture2D::ReadPixels(const RenderTexture& source, int x, int y, int width, int height, int destX,
+                           int destY) {
+    const std::vector<std::uint8_t>& from = source.Pixels();
+    // A released render texture has no pixels to give.
+    if (!source.IsCreated()) return;
     for (int row = 0; row < height; ++row) {
         const int sy = y + row;
         const int dy = destY + row;
-        if (sy < 0 || sy >= source->Height() || dy < 0 || dy >= height_) continue;
+        if (sy < 0 || sy >= source.Height() || dy < 0 || dy >= height_) continue;
         for (int column = 0; column < width; ++column) {
             const int sx = x + column;
             const int dx = destX + column;
-            if (sx < 0 || sx >= source->Width() || dx < 0 || dx >= width_) continue;
-            const std::size_t s = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(source->Width()) +
+            if (sx < 0 || sx >= source.Width() || dx < 0 || dx >= width_) continue;
+            const std::size_t s = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(source.Width()) +
                                    static_cast<std::size_t>(sx)) * 4u;
             std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(s), 4,
                         pixels_.begin() + static_cast<std::ptrdiff_t>(Offset(dx, dy)));
         }
     }
     ++version_;
-    return true;
 }
 
 }  // namespace engine

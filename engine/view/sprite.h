@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/math/math.h"
-#include "engine/render/texture.h"
 #include "engine/scene/object.h"
+#include "engine/view/texture.h"
 
 namespace engine {
 

@@ -9,7 +9,6 @@ namespace engine {
 class Screen {
 public:
     static Screen& Of(Runtime& runtime) { return runtime.Get<Screen>(); }
-    static Screen& Current() { return Of(Runtime::Current()); }
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -33,9 +33,7 @@ public:
     void StorePixels(std::vector<std::uint8_t> pixels);
 
     // The render texture that reads and draws without a target go to, per runtime; null for the screen.
-    static std::shared_ptr<RenderTexture> Active();
     static std::shared_ptr<RenderTexture> Active(Runtime& runtime);
-    static void SetActive(std::shared_ptr<RenderTexture> texture);
     static void SetActive(Runtime& runtime, std::shared_ptr<RenderTexture> texture);
 
 private:

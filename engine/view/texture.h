@@ -10,6 +10,9 @@
 
 namespace engine {
 
+class RenderTexture;
+class Runtime;
+
 enum class TextureWrapMode { Repeat, Clamp };
 
 class Texture2D final : public Object {
@@ -31,10 +34,11 @@ public:
     void SetPixel(int x, int y, const Color& colour);
     void Fill(const Color& colour);
 
-    // Copies a rectangle of the active render texture (pixels from the bottom left) to (destX,
-    // destY) here; the parts outside either image are skipped. False, with an error logged, when no
-    // render texture is active.
-    bool ReadPixels(int x, int y, int width, int height, int destX, int destY);
+    // Copies a rectangle of `source` (pixels from the bottom left) to (destX, destY) here; the parts
+    // outside either image are skipped.
+    void ReadPixels(const RenderTexture& source, int x, int y, int width, int height, int destX, int destY);
+    // The same from the runtime's active render texture. False, with an error logged, when none is active.
+    bool ReadPixels(Runtime& runtime, int x, int y, int width, int height, int destX, int destY);
     // Marks the pixels as final for drawing; the renderer uploads a texture again after it changed.
     void Apply() { ++version_; }
     std::uint64_t Version() const { return version_; }

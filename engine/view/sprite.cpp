@@ -1,4 +1,4 @@
-#include "engine/render/sprite.h"
+#include "engine/view/sprite.h"
 
 #include <stdexcept>
 
