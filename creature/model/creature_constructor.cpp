@@ -655,7 +655,7 @@ void CreatureConstructor::ApplyAppearance(const CreatureData& look) {
 
     engine::Material& bodyMaterial = *bodyMaterialInstance_;
     const auto pattern =
-        DatabaseManager::GetDatabaseEntry<Pattern>(item_databases::kPatterns, look.patternID);
+        DatabaseManager::Of(GetRuntime()).GetDatabaseEntry<Pattern>(item_databases::kPatterns, look.patternID);
     bodyMaterial.SetColor(kPrimaryColourProperty, look.primaryColour);
     bodyMaterial.SetColor(kSecondaryColourProperty, look.secondaryColour);
     bodyMaterial.SetTexture(kPatternProperty, pattern ? pattern->texture : nullptr);
