@@ -46,7 +46,8 @@ void NetworkConnections::OnLinkUp(std::uint64_t transportId) {
     }
     if (transportId != links.Transport()->ServerTransportId()) return;
     NetworkLinks::Peer& server = links.Add(transportId, NetworkContext::ServerClientId);
-    links.Enqueue(server, NetworkDelivery::Reliable, ConnectionRequestMessage{context_.config.connectionData});
+    links.Enqueue(server, NetworkDelivery::Reliable,
+                  ConnectionRequestMessage{context_.config.connectionData});
 }
 
 void NetworkConnections::OnLinkDown(std::uint64_t transportId, bool timedOut) {
@@ -82,7 +83,8 @@ void NetworkConnections::Disconnect(std::uint64_t clientId, const std::string& r
         Log::Warning("Client {} is not connected", clientId);
         return;
     }
-    if (!reason.empty()) context_.links.Enqueue(*peer, NetworkDelivery::Reliable, DisconnectReasonMessage{reason});
+    if (!reason.empty())
+        context_.links.Enqueue(*peer, NetworkDelivery::Reliable, DisconnectReasonMessage{reason});
     context_.links.Remove(clientId, true);
     if (pending_.erase(clientId) > 0) return;
     RemoveAdmitted(clientId);
@@ -130,7 +132,8 @@ void NetworkConnections::RequestForHost() {
     OnRequest(own.clientId, ConnectionRequestMessage{context_.config.connectionData});
 }
 
-void NetworkConnections::Answer(std::uint64_t clientId, std::shared_ptr<ConnectionApprovalResponse> response) {
+void NetworkConnections::Answer(std::uint64_t clientId,
+                                std::shared_ptr<ConnectionApprovalResponse> response) {
     auto it = pending_.find(clientId);
     if (it == pending_.end()) return;
     it->second.response = std::move(response);

@@ -26,7 +26,8 @@ protected:
         host = &AddPeer("host", payload);
         host->manager->Config().connectionApproval = true;
         host->manager->SetConnectionApprovalCallback(
-            [this](const ConnectionApprovalRequest& request, const std::shared_ptr<ConnectionApprovalResponse>& response) {
+            [this](const ConnectionApprovalRequest& request,
+                   const std::shared_ptr<ConnectionApprovalResponse>& response) {
                 const std::string text(request.Payload.begin(), request.Payload.end());
                 asked.push_back(request.ClientNetworkId);
                 response->Approved = text != "reject";
@@ -63,8 +64,10 @@ TEST_F(NetworkConnectionsTest, ClientsAskingTogetherAreAnsweredInTurnEachWithIts
     }));
     EXPECT_EQ(asked, (std::vector<std::uint64_t>{0, 1, 2, 3}));
     EXPECT_EQ(connected, (std::vector<std::uint64_t>{0, 1, 2, 3}));
-    EXPECT_EQ(players, (std::vector<bool>{true, true, true, true})) << "the player exists when game code hears";
-    for (auto* client : clients) EXPECT_EQ((*client)->SpawnedObjects().size(), 4u) << "everyone sees everyone";
+    EXPECT_EQ(players, (std::vector<bool>{true, true, true, true}))
+        << "the player exists when game code hears";
+    for (auto* client : clients)
+        EXPECT_EQ((*client)->SpawnedObjects().size(), 4u) << "everyone sees everyone";
     EXPECT_EQ(host->manager->ConnectionState(), NetworkConnectionState::Connected);
     EXPECT_EQ(clients[0]->manager->ConnectionState(), NetworkConnectionState::Connected);
 }
@@ -89,7 +92,8 @@ TEST_F(NetworkConnectionsTest, RequestsAClientHadNoRightToSendAreDropped) {
     // The refused link hears the reason and is closed.
     std::vector<TransportEventType> heard;
     while (transport->PollEvent(event)) heard.push_back(event.type);
-    ASSERT_EQ(heard, (std::vector<TransportEventType>{TransportEventType::Data, TransportEventType::Disconnect}));
+    ASSERT_EQ(heard,
+              (std::vector<TransportEventType>{TransportEventType::Data, TransportEventType::Disconnect}));
     EXPECT_TRUE(host->manager->PendingClients().empty());
 
     // An admitted client that asks again is dropped and stays.

@@ -24,7 +24,8 @@ public:
     bool StartServer() override { return true; }
     bool StartClient() override { return true; }
     void Shutdown() override {}
-    void Send(std::uint64_t transportId, std::span<const std::uint8_t> payload, NetworkDelivery channel) override {
+    void Send(std::uint64_t transportId, std::span<const std::uint8_t> payload,
+              NetworkDelivery channel) override {
         sent.push_back(Sent{transportId, channel, {payload.begin(), payload.end()}});
     }
     bool PollEvent(TransportEvent&) override { return false; }

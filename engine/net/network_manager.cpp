@@ -25,8 +25,9 @@ NetworkManager::NetworkManager(Runtime& runtime)
       links_(statistics_),
       context_(runtime, config_, links_, events_, statistics_),
       sceneManager_(*this),
-      connections_(context_, objects_, scenes_,
-                   NetworkConnections::Hooks{clientConnected, clientDisconnected, [this] { RequestStop(true); }}),
+      connections_(
+          context_, objects_, scenes_,
+          NetworkConnections::Hooks{clientConnected, clientDisconnected, [this] { RequestStop(true); }}),
       objects_(context_, connections_, scenes_, prefabHandler_),
       calls_(context_, objects_),
       scenes_(context_, objects_, connections_, sceneManager_) {
@@ -38,8 +39,8 @@ NetworkManager::NetworkManager(Runtime& runtime)
         NetworkEventQueue::Pass pass(events_);
         scenes_.OnEngineSceneLoaded(scene, mode);
     });
-    sceneUnloadedListener_ =
-        runtime.Scenes().sceneUnloaded.AddListener([this](Scene& scene) { scenes_.OnEngineSceneUnloaded(scene); });
+    sceneUnloadedListener_ = runtime.Scenes().sceneUnloaded.AddListener(
+        [this](Scene& scene) { scenes_.OnEngineSceneUnloaded(scene); });
     // Scenes loaded before this manager was made.
     for (int i = 0; i < runtime.Scenes().SceneCount(); ++i) scenes_.Index(*runtime.Scenes().GetSceneAt(i));
 }
@@ -183,7 +184,8 @@ void NetworkManager::ReceivePhase() {
     ResumeDeferred();
     TransportEvent event;
     while (context_.IsRunning() && transport->PollEvent(event)) {
-        if (event.type != TransportEventType::TransportFailure && (!deferred_.empty() || scenes_.Awaiting())) {
+        if (event.type != TransportEventType::TransportFailure &&
+            (!deferred_.empty() || scenes_.Awaiting())) {
             deferred_.push_back(std::move(event));
             continue;
         }
@@ -280,7 +282,8 @@ bool NetworkManager::HandleData(std::uint64_t transportId, NetworkDelivery chann
             return false;
         }
     }
-    if (frames.Broken()) context_.Drop(from, MessageType{}, "the framing of a batch is broken; the rest of it is dropped");
+    if (frames.Broken())
+        context_.Drop(from, MessageType{}, "the framing of a batch is broken; the rest of it is dropped");
     return true;
 }
 
@@ -296,7 +299,8 @@ void NetworkManager::Handle(MessageType type, std::uint64_t from, F&& handle) {
     });
 }
 
-bool NetworkManager::HandleServerMessage(std::uint64_t clientId, NetworkMessage& message, const Payload& payload) {
+bool NetworkManager::HandleServerMessage(std::uint64_t clientId, NetworkMessage& message,
+                                         const Payload& payload) {
     const MessageType type = TypeOf(message);
     auto pending = connections_.Pending().find(clientId);
     const bool isPending = pending != connections_.Pending().end();
@@ -316,7 +320,8 @@ bool NetworkManager::HandleServerMessage(std::uint64_t clientId, NetworkMessage&
     }
     // The messages' bytes stay in the payload, which the queued handling keeps alive.
     if (auto* call = std::get_if<ServerRpcMessage>(&message)) {
-        Handle(type, clientId, [this, clientId, payload, call = *call] { calls_.OnServerRpc(clientId, call); });
+        Handle(type, clientId,
+               [this, clientId, payload, call = *call] { calls_.OnServerRpc(clientId, call); });
     } else if (auto* delta = std::get_if<VariableDeltaMessage>(&message)) {
         Handle(type, clientId,
                [this, clientId, payload, delta = *delta] { objects_.OnVariableDelta(clientId, delta); });
@@ -388,7 +393,8 @@ bool NetworkManager::ChangeOwnershipOnServer(NetworkObject& object, std::uint64_
     return objects_.ChangeOwnership(object, clientId);
 }
 
-bool NetworkManager::SetParentOnServer(NetworkObject& object, NetworkObject* parent, bool worldPositionStays) {
+bool NetworkManager::SetParentOnServer(NetworkObject& object, NetworkObject* parent,
+                                       bool worldPositionStays) {
     NetworkEventQueue::Pass pass(events_);
     return objects_.SetParent(object, parent, worldPositionStays);
 }
@@ -398,7 +404,8 @@ void NetworkManager::OnObjectDestroyed(NetworkObject& object) {
     objects_.OnObjectDestroyed(object);
 }
 
-SceneEventProgressStatus NetworkManager::LoadNetworkedScene(const std::string& sceneName, LoadSceneMode mode) {
+SceneEventProgressStatus NetworkManager::LoadNetworkedScene(const std::string& sceneName,
+                                                            LoadSceneMode mode) {
     NetworkEventQueue::Pass pass(events_);
     return scenes_.Load(sceneName, mode);
 }

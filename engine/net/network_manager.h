@@ -92,7 +92,9 @@ public:
     std::uint64_t LocalClientId() const { return context_.localClientId; }
 
     // Server: the admitted clients (with the host's own), and those still pending.
-    const std::map<std::uint64_t, NetworkClient>& ConnectedClients() const { return connections_.Connected(); }
+    const std::map<std::uint64_t, NetworkClient>& ConnectedClients() const {
+        return connections_.Connected();
+    }
     std::vector<std::uint64_t> ConnectedClientsIds() const { return connections_.ConnectedIds(); }
     const std::map<std::uint64_t, PendingClient>& PendingClients() const { return connections_.Pending(); }
     // This peer's own client (its player object on a client, too).
@@ -102,7 +104,9 @@ public:
     // Client: the reason the server gave when it disconnected this client.
     const std::string& DisconnectReason() const { return connections_.DisconnectReason(); }
 
-    NetworkObject* FindSpawnedObject(std::uint64_t networkObjectId) const { return objects_.Find(networkObjectId); }
+    NetworkObject* FindSpawnedObject(std::uint64_t networkObjectId) const {
+        return objects_.Find(networkObjectId);
+    }
     std::vector<NetworkObject*> SpawnedObjects() const { return objects_.Spawned(); }
     NetworkObject* GetPlayerNetworkObject(std::uint64_t clientId) const;
 
@@ -148,7 +152,8 @@ private:
     void StopSession(bool discardMessageQueue);
 
     // For network objects, behaviours and the scene manager.
-    bool SpawnOnServer(NetworkObject& object, std::uint64_t ownerClientId, bool playerObject, bool destroyWithScene);
+    bool SpawnOnServer(NetworkObject& object, std::uint64_t ownerClientId, bool playerObject,
+                       bool destroyWithScene);
     void DespawnOnServer(NetworkObject& object, bool destroy);
     bool ChangeOwnershipOnServer(NetworkObject& object, std::uint64_t clientId);
     bool SetParentOnServer(NetworkObject& object, NetworkObject* parent, bool worldPositionStays);

@@ -56,8 +56,8 @@ void NetworkRemoteCalls::Invoke(NetworkBehaviour& behaviour, const RpcEntry& ent
     } catch (const std::exception& e) {
         if (!decoded) {
             context_.Drop(senderId, type,
-                          fmt::format("the arguments of call #{} of {} do not read: {}", message.index, className,
-                                      e.what()));
+                          fmt::format("the arguments of call #{} of {} do not read: {}", message.index,
+                                      className, e.what()));
         } else {
             Log::Error("Call #{} of {} threw: {}", message.index, className, e.what());
         }
@@ -65,7 +65,8 @@ void NetworkRemoteCalls::Invoke(NetworkBehaviour& behaviour, const RpcEntry& ent
 }
 
 void NetworkRemoteCalls::OnServerRpc(std::uint64_t senderId, const ServerRpcMessage& message) {
-    NetworkBehaviour* behaviour = objects_.Resolve(senderId, MessageType::ServerRpc, message.objectId, message.behaviour);
+    NetworkBehaviour* behaviour =
+        objects_.Resolve(senderId, MessageType::ServerRpc, message.objectId, message.behaviour);
     if (!behaviour) return;
     const RpcEntry* entry = behaviour->EntryAt(message.level, message.index);
     if (!entry || entry->kind != RpcKind::Server) {
@@ -77,9 +78,10 @@ void NetworkRemoteCalls::OnServerRpc(std::uint64_t senderId, const ServerRpcMess
     const NetworkObject& object = *behaviour->GetNetworkObject();
     if (entry->requireOwnership && object.OwnerClientId() != senderId) {
         ++context_.statistics.messagesDropped;
-        Log::Warning("Refused server call #{} of {} on {} from client {}: only its owner (client {}) may call it",
-                     message.index, behaviour->rpcTables_[message.level]->className, Describe(object), senderId,
-                     object.OwnerClientId());
+        Log::Warning(
+            "Refused server call #{} of {} on {} from client {}: only its owner (client {}) may call it",
+            message.index, behaviour->rpcTables_[message.level]->className, Describe(object), senderId,
+            object.OwnerClientId());
         return;
     }
     Invoke(*behaviour, *entry, message, senderId);
@@ -87,7 +89,8 @@ void NetworkRemoteCalls::OnServerRpc(std::uint64_t senderId, const ServerRpcMess
 
 void NetworkRemoteCalls::OnClientRpc(const ClientRpcMessage& message) {
     constexpr std::uint64_t server = NetworkContext::ServerClientId;
-    NetworkBehaviour* behaviour = objects_.Resolve(server, MessageType::ClientRpc, message.objectId, message.behaviour);
+    NetworkBehaviour* behaviour =
+        objects_.Resolve(server, MessageType::ClientRpc, message.objectId, message.behaviour);
     if (!behaviour) return;
     const RpcEntry* entry = behaviour->EntryAt(message.level, message.index);
     if (!entry || entry->kind != RpcKind::Client) {

@@ -49,11 +49,13 @@ std::vector<NetworkObject*> NetworkReplication::ParentsFirst() const {
     std::vector<std::pair<int, NetworkObject*>> ordered;
     for (NetworkObject* object : Spawned()) {
         int depth = 0;
-        for (NetworkObject* p = object->ParentNetworkObject(); p && depth < 1024; p = p->ParentNetworkObject())
+        for (NetworkObject* p = object->ParentNetworkObject(); p && depth < 1024;
+             p = p->ParentNetworkObject())
             ++depth;
         ordered.emplace_back(depth, object);
     }
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<NetworkObject*> objects;
     objects.reserve(ordered.size());
     for (const auto& [depth, object] : ordered) objects.push_back(object);
@@ -95,7 +97,8 @@ void NetworkReplication::RaiseDespawnHooks(NetworkObject& object) {
     }
 }
 
-void NetworkReplication::RaiseOwnershipHooks(NetworkObject& object, std::uint64_t previous, std::uint64_t current) {
+void NetworkReplication::RaiseOwnershipHooks(NetworkObject& object, std::uint64_t previous,
+                                             std::uint64_t current) {
     Ref<NetworkObject> owner(&object);
     for (const auto& ref : object.NetworkBehaviours()) {
         context_.events.Raise([this, owner, ref, previous, current] {
@@ -150,7 +153,8 @@ bool NetworkReplication::Spawn(NetworkObject& object, std::uint64_t ownerClientI
     if (!object.IsSceneObject()) {
         const std::string& templateName = object.GetGameObject()->PrefabName();
         if (templateName.empty() || !context_.config.prefabs.Find(templateName)) {
-            Log::Error("'{}' is not an instance of a registered network template and cannot be spawned", name);
+            Log::Error("'{}' is not an instance of a registered network template and cannot be spawned",
+                       name);
             return false;
         }
         object.templateName_ = templateName;
@@ -180,7 +184,8 @@ bool NetworkReplication::Spawn(NetworkObject& object, std::uint64_t ownerClientI
 }
 
 void NetworkReplication::RegisterSpawn(NetworkObject& object, std::uint64_t networkObjectId,
-                                       std::uint64_t ownerClientId, bool playerObject, bool destroyWithScene) {
+                                       std::uint64_t ownerClientId, bool playerObject,
+                                       bool destroyWithScene) {
     object.networkObjectId_ = networkObjectId;
     object.ownerClientId_ = ownerClientId;
     object.isPlayerObject_ = playerObject;
@@ -230,7 +235,8 @@ void NetworkReplication::SendSnapshot(NetworkLinks::Peer& peer, std::uint64_t cl
         context_.links.Enqueue(peer, NetworkDelivery::Reliable, BuildCreate(*object, clientId));
 }
 
-CreateObjectMessage NetworkReplication::BuildCreate(const NetworkObject& object, std::uint64_t forClientId) const {
+CreateObjectMessage NetworkReplication::BuildCreate(const NetworkObject& object,
+                                                    std::uint64_t forClientId) const {
     CreateObjectMessage message;
     message.objectId = object.NetworkObjectId();
     message.isSceneObject = object.IsSceneObject();
@@ -339,7 +345,8 @@ void NetworkReplication::ReleaseOwnedBy(std::uint64_t clientId) {
         if (object->OwnerClientId() != clientId) continue;
         if (object->DontDestroyWithOwner()) {
             context_.events.Then([this, ref = Ref<NetworkObject>(object)] {
-                if (NetworkObject* target = ref.Get()) ChangeOwnership(*target, NetworkContext::ServerClientId);
+                if (NetworkObject* target = ref.Get())
+                    ChangeOwnership(*target, NetworkContext::ServerClientId);
             });
         } else {
             Despawn(*object, true);
@@ -411,9 +418,11 @@ bool NetworkReplication::SetParent(NetworkObject& object, NetworkObject* parent,
     transform->SetParent(target, worldPositionStays);
     if (transform->Parent() != target) return false;
     object.parent_ = parent;
-    if (!parent && !object.IsSceneObject() && !object.DestroyWithScene()) DontDestroyOnLoad(object.GetGameObject());
+    if (!parent && !object.IsSceneObject() && !object.DestroyWithScene())
+        DontDestroyOnLoad(object.GetGameObject());
     ParentSyncMessage message{object.NetworkObjectId(), parent ? parent->NetworkObjectId() : 0,
-                              transform->LocalPosition(), transform->LocalRotation(), transform->LocalScale()};
+                              transform->LocalPosition(), transform->LocalRotation(),
+                              transform->LocalScale()};
     context_.links.EnqueueTo(connections_.RemoteIds(), NetworkDelivery::Reliable, message);
     RaiseParentHooks(object);
     return true;
@@ -425,7 +434,8 @@ bool NetworkReplication::SetParent(NetworkObject& object, NetworkObject* parent,
 void NetworkReplication::OnCreate(const CreateObjectMessage& message) {
     constexpr std::uint64_t server = NetworkContext::ServerClientId;
     if (spawned_.contains(message.objectId)) {
-        context_.Drop(server, MessageType::CreateObject, fmt::format("object {} already exists", message.objectId));
+        context_.Drop(server, MessageType::CreateObject,
+                      fmt::format("object {} already exists", message.objectId));
         return;
     }
     Runtime::Scope scope(context_.runtime);
@@ -449,8 +459,9 @@ void NetworkReplication::OnCreate(const CreateObjectMessage& message) {
     } else {
         const Prefab* prefab = context_.config.prefabs.FindById(message.templateHash);
         if (!prefab) {
-            context_.Drop(server, MessageType::CreateObject,
-                          fmt::format("no network template with id {:08x} is registered here", message.templateHash));
+            context_.Drop(
+                server, MessageType::CreateObject,
+                fmt::format("no network template with id {:08x} is registered here", message.templateHash));
             return;
         }
         templateName = prefab->name;
@@ -481,7 +492,8 @@ void NetworkReplication::OnCreate(const CreateObjectMessage& message) {
     transform->SetLocalScale(message.scale);
     object->templateId_ = message.templateHash;
     object->templateName_ = templateName;
-    RegisterSpawn(*object, message.objectId, message.ownerClientId, message.isPlayerObject, message.destroyWithScene);
+    RegisterSpawn(*object, message.objectId, message.ownerClientId, message.isPlayerObject,
+                  message.destroyWithScene);
     object->parent_ = parent;
     if (object->NetworkBehaviours().size() != message.behaviourCount) {
         Log::Warning("{} has {} network behaviours here and {} on the server", Describe(*object),
@@ -490,8 +502,9 @@ void NetworkReplication::OnCreate(const CreateObjectMessage& message) {
     for (const auto& state : message.variables) {
         NetworkBehaviour* behaviour = object->NetworkBehaviourAt(state.behaviour);
         if (!behaviour || state.variable >= behaviour->variables_.size()) {
-            context_.Drop(server, MessageType::CreateObject,
-                          fmt::format("{} has no variable {}.{}", Describe(*object), state.behaviour, state.variable));
+            context_.Drop(
+                server, MessageType::CreateObject,
+                fmt::format("{} has no variable {}.{}", Describe(*object), state.behaviour, state.variable));
             continue;
         }
         try {
@@ -540,20 +553,22 @@ void NetworkReplication::OnParentSync(const ParentSyncMessage& message) {
     transform->SetLocalRotation(message.rotation);
     transform->SetLocalScale(message.scale);
     object->parent_ = parent;
-    if (!parent && !object->IsSceneObject() && !object->DestroyWithScene()) DontDestroyOnLoad(object->GetGameObject());
+    if (!parent && !object->IsSceneObject() && !object->DestroyWithScene())
+        DontDestroyOnLoad(object->GetGameObject());
     RaiseParentHooks(*object);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Variables
 
-NetworkBehaviour* NetworkReplication::Resolve(std::uint64_t fromClientId, MessageType type, std::uint64_t objectId,
-                                              std::uint16_t behaviourIndex) {
+NetworkBehaviour* NetworkReplication::Resolve(std::uint64_t fromClientId, MessageType type,
+                                              std::uint64_t objectId, std::uint16_t behaviourIndex) {
     NetworkObject* object = Find(objectId);
     if (!object) {
         // Usual when the object was despawned while the message was under way.
         ++context_.statistics.messagesDropped;
-        Log::Debug("A {} for object {}, which is not spawned here, was dropped", MessageTypeName(type), objectId);
+        Log::Debug("A {} for object {}, which is not spawned here, was dropped", MessageTypeName(type),
+                   objectId);
         return nullptr;
     }
     NetworkBehaviour* behaviour = object->NetworkBehaviourAt(behaviourIndex);
@@ -565,7 +580,8 @@ NetworkBehaviour* NetworkReplication::Resolve(std::uint64_t fromClientId, Messag
 }
 
 void NetworkReplication::OnVariableDelta(std::uint64_t senderId, const VariableDeltaMessage& message) {
-    NetworkBehaviour* behaviour = Resolve(senderId, MessageType::VariableDelta, message.objectId, message.behaviour);
+    NetworkBehaviour* behaviour =
+        Resolve(senderId, MessageType::VariableDelta, message.objectId, message.behaviour);
     if (!behaviour) return;
     const NetworkObject& object = *behaviour->GetNetworkObject();
     if (message.variable >= behaviour->variables_.size()) {
@@ -577,8 +593,8 @@ void NetworkReplication::OnVariableDelta(std::uint64_t senderId, const VariableD
     const bool fromClient = context_.IsServer();
     if (fromClient && !variable.CanClientWrite(senderId, object.OwnerClientId())) {
         ++context_.statistics.messagesDropped;
-        Log::Warning("Refused a write of variable #{} of {} from client {}: only {} may write it", message.variable,
-                     Describe(object), senderId,
+        Log::Warning("Refused a write of variable #{} of {} from client {}: only {} may write it",
+                     message.variable, Describe(object), senderId,
                      variable.Permissions().write == NetworkVariableWritePermission::Server
                          ? std::string("the server")
                          : fmt::format("its owner (client {})", object.OwnerClientId()));
@@ -588,8 +604,9 @@ void NetworkReplication::OnVariableDelta(std::uint64_t senderId, const VariableD
         variable.Read(message.data, context_.config.readLimits, true);
     } catch (const InvalidOperationError& e) {
         if (fromClient) {
-            context_.Drop(senderId, MessageType::VariableDelta,
-                          fmt::format("variable #{} of {}: {}", message.variable, Describe(object), e.what()));
+            context_.Drop(
+                senderId, MessageType::VariableDelta,
+                fmt::format("variable #{} of {}: {}", message.variable, Describe(object), e.what()));
         } else {
             context_.Drop(senderId, MessageType::VariableDelta, e.what());
         }
@@ -626,7 +643,8 @@ void NetworkReplication::FlushDirtyVariables() {
             try {
                 variable->WriteDelta(writer);
             } catch (const InvalidOperationError& e) {
-                Log::Error("Variable #{} of {} cannot be sent: {}", variable->Index(), Describe(*object), e.what());
+                Log::Error("Variable #{} of {} cannot be sent: {}", variable->Index(), Describe(*object),
+                           e.what());
                 variable->ClearDirty();
                 continue;
             }

@@ -90,7 +90,8 @@ void NetworkSceneSync::OnEngineSceneLoaded(Scene& scene, LoadSceneMode mode) {
         SpawnSceneObjects(scene.Name());
         if (serverLoadInFlight_ && scene.Name() == serverLoadScene_) {
             serverLoadInFlight_ = false;
-            RaiseSceneEvent(SceneEvent{SceneEventType::LoadComplete, context_.localClientId, scene.Name(), mode});
+            RaiseSceneEvent(
+                SceneEvent{SceneEventType::LoadComplete, context_.localClientId, scene.Name(), mode});
         }
         return;
     }
@@ -101,7 +102,8 @@ void NetworkSceneSync::OnEngineSceneLoaded(Scene& scene, LoadSceneMode mode) {
     RaiseSceneEvent(SceneEvent{SceneEventType::LoadComplete, context_.localClientId, scene.Name(), mode});
     if (auto event = sceneEventIds_.find(scene.Name()); event != sceneEventIds_.end()) {
         if (NetworkLinks::Peer* server = context_.links.Server()) {
-            context_.links.Enqueue(*server, NetworkDelivery::Reliable, SceneLoadedMessage{event->second, scene.Name()});
+            context_.links.Enqueue(*server, NetworkDelivery::Reliable,
+                                   SceneLoadedMessage{event->second, scene.Name()});
         }
         sceneEventIds_.erase(event);
     }
@@ -164,7 +166,8 @@ bool NetworkSceneSync::OnSceneLoad(const SceneLoadMessage& message) {
         return true;
     }
     if (!context_.runtime.Scenes().IsRegistered(message.sceneName)) {
-        context_.Drop(server, MessageType::SceneLoad, fmt::format("scene '{}' is not registered here", message.sceneName));
+        context_.Drop(server, MessageType::SceneLoad,
+                      fmt::format("scene '{}' is not registered here", message.sceneName));
         return true;
     }
     const auto mode = static_cast<LoadSceneMode>(message.mode);

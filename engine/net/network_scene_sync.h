@@ -65,7 +65,8 @@ private:
     bool serverLoadInFlight_ = false;
     std::string serverLoadScene_;
     std::uint32_t nextSceneEventId_ = 1;
-    std::vector<std::pair<std::uint32_t, std::pair<std::string, LoadSceneMode>>> sceneEvents_;  // server: recent loads
+    std::vector<std::pair<std::uint32_t, std::pair<std::string, LoadSceneMode>>>
+        sceneEvents_;  // server: recent loads
 };
 
 }  // namespace engine

@@ -40,7 +40,8 @@ protected:
     void Record(LoopbackSession::Peer& peer) {
         auto& into = events[&peer];
         NetworkManager& manager = *peer.manager;
-        manager.clientConnected.AddListener([&into](std::uint64_t id) { into.push_back("connected " + std::to_string(id)); });
+        manager.clientConnected.AddListener(
+            [&into](std::uint64_t id) { into.push_back("connected " + std::to_string(id)); });
         manager.clientDisconnected.AddListener(
             [&into](std::uint64_t id) { into.push_back("disconnected " + std::to_string(id)); });
         manager.serverStopped.AddListener([&into](bool) { into.push_back("server stopped"); });
@@ -83,7 +84,8 @@ TEST_F(NetworkShutdownTest, HostEndsTheSessionFromAClientsConnectedEvent) {
     auto& other = StartClient("other");
     ASSERT_TRUE(session.StepUntil([&] { return !host->manager->IsListening(); }));
     EXPECT_FALSE(stillListeningAfterShutdown) << "outside the manager's loops the session ends at once";
-    EXPECT_EQ(events[host], (std::vector<std::string>{"connected 0", "connected 1", "server stopped", "client stopped"}))
+    EXPECT_EQ(events[host],
+              (std::vector<std::string>{"connected 0", "connected 1", "server stopped", "client stopped"}))
         << "nothing of the ended session is raised after it stopped";
     ASSERT_TRUE(session.StepUntil([&] { return !client->IsListening() && !other->IsListening(); }));
     EXPECT_EQ(events[&other].back(), "client stopped");
@@ -125,8 +127,8 @@ TEST_F(NetworkShutdownTest, DisconnectedEventsThatEndTheSessionAgainEndItOnce) {
 
     other.In([&] { other->Shutdown(); });
     ASSERT_TRUE(session.StepUntil([&] { return !host->manager->IsListening() && !client->IsListening(); }));
-    EXPECT_EQ(events[host], (std::vector<std::string>{"connected 0", "connected 1", "connected 2", "disconnected 2",
-                                                      "server stopped", "client stopped"}));
+    EXPECT_EQ(events[host], (std::vector<std::string>{"connected 0", "connected 1", "connected 2",
+                                                      "disconnected 2", "server stopped", "client stopped"}));
     EXPECT_EQ(events[&client], (std::vector<std::string>{"connected 1", "disconnected 1", "client stopped"}));
     ExpectSound();
 }
@@ -135,7 +137,10 @@ TEST_F(NetworkShutdownTest, ClientEndsItsSessionFromASpawnHookWhileTheSessionsOb
     host = &AddPeer("host", "Quitter");
     ASSERT_TRUE(host->In([&] { return host->manager->StartHost(); }));
     host->In([&] {
-        for (int i = 0; i < 3; ++i) Instantiate(*host->manager->Config().prefabs.Find("Avatar"))->GetComponent<NetworkObject>()->Spawn();
+        for (int i = 0; i < 3; ++i)
+            Instantiate(*host->manager->Config().prefabs.Find("Avatar"))
+                ->GetComponent<NetworkObject>()
+                ->Spawn();
     });
     auto& client = StartClient("client");
     ASSERT_TRUE(session.StepUntil([&] { return !client->IsListening(); }));
@@ -150,7 +155,8 @@ TEST_F(NetworkShutdownTest, HostEndsTheSessionFromTheApprovalOfAClient) {
     host = &AddPeer("host");
     host->manager->Config().connectionApproval = true;
     host->manager->SetConnectionApprovalCallback(
-        [&](const ConnectionApprovalRequest& request, const std::shared_ptr<ConnectionApprovalResponse>& response) {
+        [&](const ConnectionApprovalRequest& request,
+            const std::shared_ptr<ConnectionApprovalResponse>& response) {
             response->Approved = true;
             response->CreatePlayerObject = true;
             if (request.ClientNetworkId == 1) host->manager->Shutdown();
