@@ -129,7 +129,7 @@ NetworkBehaviour::RpcRoute NetworkBehaviour::RouteServerRpc(const RpcAddress& ad
         return RpcRoute::Drop;
     }
     if (!manager->IsServer()) {
-        if (!manager->isApproved_) {
+        if (!manager->IsApproved()) {
             Log::Warning("A server call on '{}' was dropped: this client is not connected yet",
                          GetGameObject()->Name());
             return RpcRoute::Drop;

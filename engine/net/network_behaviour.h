@@ -97,6 +97,8 @@ protected:
 private:
     friend class NetworkObject;
     friend class NetworkManager;
+    friend class NetworkReplication;
+    friend class NetworkRemoteCalls;
     friend class NetworkVariableBase;
     template <class>
     friend class RemoteCalls;

@@ -59,6 +59,8 @@ protected:
 private:
     friend class NetworkManager;
     friend class NetworkBehaviour;
+    friend class NetworkReplication;
+    friend class NetworkSceneSync;
 
     NetworkManager* Manager() const;
     // Lists the behaviours that belong to this object.
