@@ -10,7 +10,9 @@
 //   5. LateUpdate, LateUpdate hooks (network send)
 //   6. EndOfFrame hooks, then deferred destruction, then deferred scene loads
 // Behaviours are visited in creation order; ones created during a phase are first visited in
-// the next frame's phases. A behaviour is updated only once it has started.
+// the next frame's phases. A behaviour is updated only once it has started, and only in the
+// phases its class overrides (FixedUpdate, Update, LateUpdate): the first visit to a call the
+// class leaves out drops the behaviour from that phase for good.
 //
 // Life cycle of a behaviour: Awake (once, when first on an active object), OnEnable (each time
 // it becomes enabled and active), Start (once, before its first update), OnDisable, OnDestroy
@@ -18,6 +20,7 @@
 // then and every reference reads as empty from then on. DestroyImmediate does all of it at once.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "engine/runtime/event.h"
+#include "engine/scene/behaviour.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/object.h"
 #include "engine/scene/prefab.h"
@@ -129,6 +133,9 @@ public:
     // Objects and behaviours alive in this runtime.
     std::size_t ObjectCount() const { return objects_.size(); }
     std::size_t BehaviourCount() const;
+    // Behaviours the frame loop still visits in a phase: all but those whose class is known to
+    // leave the call out.
+    std::size_t BehavioursInPhase(BehaviourPhase phase) const;
 
     // Destruction, used by the free functions below.
     void Destroy(Object* object, float delaySeconds = 0.0f);
@@ -165,9 +172,15 @@ private:
     void RegisterBehaviour(Behaviour* behaviour);
     void UnregisterBehaviour(Behaviour* behaviour);
     void QueueStart(Behaviour* behaviour);
+    // Called by a behaviour whose class does not override the phase's call.
+    void LeavePhase(Behaviour* behaviour, BehaviourPhase phase);
     void RunStartPass();
     template <class Visit>
+    void ForEachStartedBehaviour(const std::vector<Behaviour*>& list, Visit visit);
+    template <class Visit>
     void ForEachStartedBehaviour(Visit visit);
+    template <class Visit>
+    void ForEachStartedBehaviour(BehaviourPhase phase, Visit visit);
     void RunHooks(FramePhase phase);
     void RunDestroyQueue();
     void DestroyGameObjectNow(GameObject* object);
@@ -187,8 +200,11 @@ private:
     std::unique_ptr<SceneManager> scenes_;
 
     std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> objects_;
+    // Every behaviour, and per phase those not known to leave the call out; both in creation order.
     std::vector<Behaviour*> behaviours_;
     bool behavioursHaveHoles_ = false;
+    std::array<std::vector<Behaviour*>, kBehaviourPhaseCount> phases_;
+    std::array<bool, kBehaviourPhaseCount> phasesHaveHoles_{};
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;

@@ -21,6 +21,11 @@ bool Behaviour::IsActiveAndEnabled() const {
            !object->IsDestroyedInHierarchy();
 }
 
+void Behaviour::FixedUpdate() { LeavePhase(BehaviourPhase::FixedUpdate); }
+void Behaviour::Update() { LeavePhase(BehaviourPhase::Update); }
+void Behaviour::LateUpdate() { LeavePhase(BehaviourPhase::LateUpdate); }
+void Behaviour::LeavePhase(BehaviourPhase phase) { GetRuntime().LeavePhase(this, phase); }
+
 void Behaviour::EngineActivate() {
     if (IsPendingDestroy()) return;
     if (!awoken_) {

@@ -514,6 +514,9 @@ TEST_F(CreatureMoverTest, EnablingSetsUpTheBodyAndBuoyancyBySwim) {
         EXPECT_TRUE(boneBody->IsKinematic());
         EXPECT_EQ(body->Constraints() & engine::kFreezeRotation, engine::kFreezeRotation);
     }
+    // The seams outlive this test's locals, and the mover calls them again when it is torn down.
+    runtime.Get<AbilitiesSeam>().hasAbility = nullptr;
+    runtime.Get<DivingSeam>().setBuoyancyEnabled = nullptr;
 }
 
 TEST_F(CreatureMoverTest, WalkKeysDismountARidingCreatureOnce) {
@@ -529,6 +532,7 @@ TEST_F(CreatureMoverTest, WalkKeysDismountARidingCreatureOnce) {
     Hold(KeyCode::W, 20);
     EXPECT_EQ(riding.dismountCount, 1);
     EXPECT_GT(Position().z, before.z + 0.2f);
+    riding.isRiding = nullptr;
 }
 
 }  // namespace
