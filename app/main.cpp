@@ -23,12 +23,12 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/sdl_window.h"
+#include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
 #include "engine/services/embedded_services.h"
 #include "engine/services/embedded_services_client.h"
 #include "engine/services/file_relay_service.h"
 #include "engine/storage/data_folder.h"
-#include "engine/time/frame_loop.h"
 
 namespace {
 

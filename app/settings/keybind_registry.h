@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "app/settings/keybind.h"
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
 
 namespace vexmold {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
+#include "engine/event/event.h"
 #include "engine/math/color.h"
 #include "engine/render/sprite.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/event/event.h"
 #include "engine/net/connection_approval.h"
 #include "engine/net/network_config.h"
 #include "engine/net/network_message.h"
@@ -30,7 +31,6 @@
 #include "engine/net/network_scene_manager.h"
 #include "engine/net/network_transport.h"
 #include "engine/net/remote_call.h"
-#include "engine/runtime/event.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/object.h"
 

@@ -10,12 +10,11 @@
 namespace engine {
 
 namespace {
-thread_local Runtime* currentRuntime = nullptr;
 constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
 }  // namespace
 
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
-    if (!currentRuntime) currentRuntime = this;
+Runtime::Runtime(RuntimeOptions options) : SceneHost(*this), options_(std::move(options)) {
+    if (!SceneHost::CurrentOrNull()) SetCurrent(this);
     Scope scope(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
 }
@@ -34,23 +33,27 @@ Runtime::~Runtime() {
         }
         scenes_.reset();
     }
-    if (currentRuntime == this) currentRuntime = nullptr;
+    if (SceneHost::CurrentOrNull() == this) SetCurrent(nullptr);
 }
 
 Runtime& Runtime::Current() {
-    if (!currentRuntime) {
+    Runtime* current = CurrentOrNull();
+    if (!current) {
         Log::Error("No runtime is current");
         std::abort();
     }
-    return *currentRuntime;
+    return *current;
 }
 
-Runtime* Runtime::CurrentOrNull() { return currentRuntime; }
+Runtime* Runtime::CurrentOrNull() {
+    SceneHost* host = SceneHost::CurrentOrNull();
+    return host ? &host->GetRuntime() : nullptr;
+}
 
-Runtime::Scope::Scope(Runtime& runtime) : previous_(currentRuntime) { currentRuntime = &runtime; }
-Runtime::Scope::~Scope() { currentRuntime = previous_; }
+Runtime::Scope::Scope(Runtime& runtime) : previous_(SceneHost::CurrentOrNull()) { SetCurrent(&runtime); }
+Runtime::Scope::~Scope() { SetCurrent(previous_); }
 
-void Runtime::MakeCurrent() { currentRuntime = this; }
+void Runtime::MakeCurrent() { SetCurrent(this); }
 
 std::size_t Runtime::BehaviourCount() const {
     return static_cast<std::size_t>(
@@ -62,17 +65,9 @@ std::size_t Runtime::BehavioursInPhase(BehaviourPhase phase) const {
     return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](Behaviour* b) { return b != nullptr; }));
 }
 
-GameObject* Runtime::CreateGameObject(std::string name) {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
-    GameObject* object = owned.get();
-    objects_.emplace(object->InstanceId(), std::move(owned));
-    auto transform = std::make_unique<Transform>();
-    object->transform_ = transform.get();
-    object->Attach(std::move(transform));
-    Scene& scene = scenes_->SceneForNewObjects();
-    object->scene_ = &scene;
-    scene.roots_.push_back(object);
-    return object;
+void Runtime::Adopt(std::unique_ptr<GameObject> object) {
+    const std::uint64_t id = object->InstanceId();
+    objects_.emplace(id, std::move(object));
 }
 
 namespace {

@@ -29,11 +29,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/object.h"
 #include "engine/scene/prefab.h"
+#include "engine/scene/scene_host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 
@@ -57,7 +58,7 @@ struct ApplicationEvents {
     Event<> quitting;
 };
 
-class Runtime {
+class Runtime final : public SceneHost {
 public:
     explicit Runtime(RuntimeOptions options = {});
     ~Runtime();
@@ -77,14 +78,14 @@ public:
         Scope& operator=(const Scope&) = delete;
 
     private:
-        Runtime* previous_;
+        SceneHost* previous_;
     };
     void MakeCurrent();
 
     const std::string& Name() const { return options_.name; }
     const RuntimeOptions& Options() const { return options_; }
     Time& GetTime() { return time_; }
-    SceneManager& Scenes() { return *scenes_; }
+    SceneManager& Scenes() override { return *scenes_; }
     LayerTable& Layers() { return layers_; }
     PrefabRegistry& Prefabs() { return prefabs_; }
     ApplicationEvents& Application() { return application_; }
@@ -117,7 +118,7 @@ public:
     void Tick(float unscaledSeconds);
     // Runs `frames` frames of `unscaledSeconds` each.
     void Step(int frames, float unscaledSeconds = 1.0f / 60.0f);
-    bool IsTicking() const { return ticking_; }
+    bool IsTicking() const override { return ticking_; }
 
     using HookId = std::uint64_t;
     // Hooks of one phase run by ascending order, then by registration.
@@ -139,14 +140,9 @@ public:
 
     // Destruction, used by the free functions below.
     void Destroy(Object* object, float delaySeconds = 0.0f);
-    void DestroyImmediate(Object* object);
+    void DestroyImmediate(Object* object) override;
 
 private:
-    friend class GameObject;
-    friend class Behaviour;
-    friend class Transform;
-    friend class SceneManager;
-
     struct SlotBase {
         virtual ~SlotBase() = default;
         std::type_index key{typeid(void)};
@@ -168,12 +164,11 @@ private:
         Ref<Object> target;
     };
 
-    GameObject* CreateGameObject(std::string name);
-    void RegisterBehaviour(Behaviour* behaviour);
+    void Adopt(std::unique_ptr<GameObject> object) override;
+    void RegisterBehaviour(Behaviour* behaviour) override;
     void UnregisterBehaviour(Behaviour* behaviour);
-    void QueueStart(Behaviour* behaviour);
-    // Called by a behaviour whose class does not override the phase's call.
-    void LeavePhase(Behaviour* behaviour, BehaviourPhase phase);
+    void QueueStart(Behaviour* behaviour) override;
+    void LeavePhase(Behaviour* behaviour, BehaviourPhase phase) override;
     void RunStartPass();
     template <class Visit>
     void ForEachStartedBehaviour(const std::vector<Behaviour*>& list, Visit visit);

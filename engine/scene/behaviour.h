@@ -12,7 +12,7 @@
 namespace engine {
 
 // The per-frame calls. A behaviour is visited only in the ones its class overrides.
-enum class BehaviourPhase : std::uint8_t { FixedUpdate, Update, LateUpdate };
+enum class BehaviourPhase : unsigned char { FixedUpdate, Update, LateUpdate };
 inline constexpr std::size_t kBehaviourPhaseCount = 3;
 
 class Behaviour : public Component {
@@ -38,6 +38,7 @@ protected:
 
 private:
     friend class Runtime;
+    friend class GameObject;
     // The defaults tell the runtime the class does not override them, and it stops visiting the
     // behaviour in that phase. They are private so that no override can reach them by calling
     // its base, which would make a behaviour that does override look as if it did not.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/event/event.h"
 #include "engine/render/sprite.h"
-#include "engine/runtime/event.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {
