@@ -14,7 +14,7 @@
 #include "app/start_scene.h"
 #include "core/utility/camera_utility.h"
 #include "engine/input/input.h"
-#include "engine/input/scripted_input.h"
+#include "engine/input/input_event_queue.h"
 #include "engine/net/network_manager.h"
 #include "engine/net/relay_transport.h"
 #include "engine/net/udp_transport.h"
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
             runtime.AddFrameHook(engine::FramePhase::EarlyUpdate,
                                  [&runtime, window] { window->PollEvents(runtime); });
             // The window's events queue up as input and are taken after the poll, in the same frame.
-            auto windowInput = std::make_shared<engine::ScriptedInput>();
+            auto windowInput = std::make_shared<engine::InputEventQueue>();
             window->keyChanged.AddListener([windowInput](engine::KeyCode key, bool pressed) {
                 pressed ? windowInput->KeyDown(key) : windowInput->KeyUp(key);
             });

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/runtime/runtime.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 
 namespace engine {
 namespace {
@@ -269,6 +272,31 @@ TEST(RuntimeTest, RuntimesShareNothing) {
         EXPECT_EQ(b.ObjectCount(), 0u);
     }
     EXPECT_EQ(a.ObjectCount(), 1u);
+}
+
+TEST(RuntimeTest, ExplicitHostsAndScenesDoNotDependOnWhichRuntimeIsCurrent) {
+    Runtime host({.name = "host"});
+    Runtime client({.name = "client"});
+    client.Scenes().Register("Extra", [](Scene&) {});
+    ASSERT_TRUE(client.Scenes().LoadScene("Extra", LoadSceneMode::Additive));
+    Scene* extra = client.Scenes().GetSceneByName("Extra");
+    ASSERT_NE(extra, client.Scenes().ActiveScene());
+
+    Runtime::Scope scope(host);
+    GameObject* inClient = GameObject::Create(client, "in client");
+    GameObject* inExtra = GameObject::Create(*extra, "in extra");
+    GameObject* child = GameObject::Create("child", inClient->GetTransform());
+    GameObject* clone = Instantiate(Prefab{"thing", {}}, client, Vec3(1, 0, 0), QuatIdentity());
+    for (GameObject* made : {inClient, inExtra, child, clone}) {
+        EXPECT_EQ(&made->GetRuntime(), &client) << made->Name();
+        EXPECT_TRUE(made->ActiveInHierarchy()) << made->Name();
+    }
+    EXPECT_EQ(inClient->GetScene(), client.Scenes().ActiveScene());
+    EXPECT_EQ(inExtra->GetScene(), extra);
+    EXPECT_EQ(clone->GetScene(), client.Scenes().ActiveScene());
+    EXPECT_EQ(client.ObjectCount(), 4u);
+    EXPECT_EQ(host.ObjectCount(), 0u);
+    EXPECT_EQ(&GameObject::Create("shorthand")->GetRuntime(), &host) << "the shorthand takes the current one";
 }
 
 struct LaterState {

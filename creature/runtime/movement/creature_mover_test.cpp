@@ -26,7 +26,7 @@
 #include "creature/runtime/seams/riding_seam.h"
 #include "creature/runtime/seams/statistics_seam.h"
 #include "engine/anim/animator.h"
-#include "engine/input/scripted_input.h"
+#include "engine/input/input_event_queue.h"
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -61,7 +61,7 @@ class CreatureMoverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterBuiltInCatalogue();
-        input = engine::ScriptedInput::Install(runtime);
+        input = engine::InputEventQueue::Install(runtime);
 
         engine::GameObject* ground = engine::GameObject::Create("Ground");
         ground->SetLayer(GroundLayer(runtime));
@@ -130,7 +130,7 @@ protected:
 
     engine::Runtime runtime;
     engine::Runtime::Scope scope{runtime};
-    std::shared_ptr<engine::ScriptedInput> input;
+    std::shared_ptr<engine::InputEventQueue> input;
     engine::Camera* camera = nullptr;
     CreatureConstructor* constructor = nullptr;
     CreatureMover* mover = nullptr;
