@@ -19,7 +19,7 @@
 #include "core/utility/camera_utility.h"
 #include "creature/model/catalogue/item_catalogue.h"
 #include "engine/input/input.h"
-#include "engine/input/scripted_input.h"
+#include "engine/input/input_event_queue.h"
 #include "engine/net/network_manager.h"
 #include "engine/net/relay_transport.h"
 #include "engine/net/udp_transport.h"
@@ -27,6 +27,7 @@
 #include "engine/render/png_image.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_window.h"
+#include "engine/runtime/frame_loop.h"
 #include "engine/runtime/runtime.h"
 #include "engine/services/embedded_services.h"
 #include "engine/services/embedded_services_client.h"
@@ -34,7 +35,6 @@
 #include "engine/services/file_relay_service.h"
 #include "engine/services/service_error.h"
 #include "engine/storage/data_folder.h"
-#include "engine/time/frame_loop.h"
 #include "engine/view/screen.h"
 #include "world/start_scene.h"
 
@@ -288,7 +288,7 @@ int main(int argc, char** argv) {
             runtime.AddFrameHook(engine::FramePhase::EarlyUpdate,
                                  [&runtime, window] { window->PollEvents(runtime); });
             // The window's events queue up as input and are taken after the poll, in the same frame.
-            auto windowInput = std::make_shared<engine::ScriptedInput>();
+            auto windowInput = std::make_shared<engine::InputEventQueue>();
             window->keyChanged.AddListener([windowInput](engine::KeyCode key, bool pressed) {
                 pressed ? windowInput->KeyDown(key) : windowInput->KeyUp(key);
             });

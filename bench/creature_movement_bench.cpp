@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "core/database/database_manager.h"
-#include "creature/runtime/health/creature_health_components.h"
-#include "creature/runtime/health/creature_hunger.h"
-#include "creature/runtime/health/damaging_object.h"
 #include "creature/model/creature_constructor.h"
 #include "creature/model/creature_template.h"
 #include "creature/model/item_databases.h"
+#include "creature/runtime/health/creature_health_components.h"
+#include "creature/runtime/health/creature_hunger.h"
+#include "creature/runtime/health/damaging_object.h"
 #include "creature/runtime/movement/creature_movement.h"
 #include "creature/runtime/movement/creature_mover.h"
 #include "creature/runtime/movement/ground_layer.h"
 #include "creature/runtime/seams/camera_orbit_seam.h"
-#include "engine/input/scripted_input.h"
+#include "engine/input/input_event_queue.h"
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -49,7 +49,7 @@ vexmold::CreatureData Walker() {
 struct World {
     engine::Runtime runtime;
     engine::Runtime::Scope scope{runtime};
-    std::shared_ptr<engine::ScriptedInput> input;
+    std::shared_ptr<engine::InputEventQueue> input;
     std::vector<vexmold::CreatureMover*> movers;
     std::vector<Vec3> starts;
 
@@ -62,7 +62,7 @@ struct World {
                                      std::make_shared<vexmold::Database>());
         databases->databases.emplace(vexmold::item_databases::kPatterns,
                                      std::make_shared<vexmold::Database>());
-        input = engine::ScriptedInput::Install(runtime);
+        input = engine::InputEventQueue::Install(runtime);
 
         engine::GameObject* ground = engine::GameObject::Create("Ground");
         ground->SetLayer(vexmold::GroundLayer(runtime));

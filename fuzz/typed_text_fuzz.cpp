@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/input/scripted_input.h"
+#include "engine/input/input_event_queue.h"
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/text/utf.h"
@@ -24,7 +24,7 @@ constexpr int kLimit = 32;
 struct Scene {
     Scene() : scope(runtime) {
         engine::Log::SetConsoleEnabled(false);
-        input = engine::ScriptedInput::Install(runtime);
+        input = engine::InputEventQueue::Install(runtime);
         engine::CreateEventSystem();
         engine::Canvas* canvas = engine::CreateOverlayCanvas("canvas");
         field = engine::CreateUiObject("field", canvas->GetTransform())
@@ -35,7 +35,7 @@ struct Scene {
     }
     engine::Runtime runtime;
     engine::Runtime::Scope scope;
-    std::shared_ptr<engine::ScriptedInput> input;
+    std::shared_ptr<engine::InputEventQueue> input;
     engine::InputField* field = nullptr;
 };
 }  // namespace

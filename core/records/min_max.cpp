@@ -4,6 +4,6 @@
 
 namespace vexmold {
 
-float MinMax::RandomValue() const { return engine::Random::Shared().Range(min, max); }
+float MinMax::RandomValue(engine::Random& random) const { return random.Range(min, max); }
 
 }  // namespace vexmold

@@ -3,14 +3,18 @@
 
 #include "engine/json/json_archive.h"
 
+namespace engine {
+class Random;
+}
+
 namespace vexmold {
 
 struct MinMax {
     float min = 0.0f;
     float max = 0.0f;
 
-    // Uniform in [min, max] from the engine's shared generator.
-    float RandomValue() const;
+    // Uniform in [min, max] from `random` (a runtime's shared one: runtime.Get<engine::Random>()).
+    float RandomValue(engine::Random& random) const;
     float Mid() const { return (min + max) * 0.5f; }
     float Range() const { return max - min; }
     // min below min, max above max, else x; with min > max, min below min and max for the rest.

@@ -98,9 +98,9 @@ TEST(MinMaxTest, MidRangeAndClamp) {
                           // Reversed: below min gives min, everything else max.
                           {{6, 2}, 1, 6}, {{6, 2}, 4, 6}, {{6, 2}, 7, 2}, {{6, 2}, 6, 2}};
     for (const Case& c : cases) EXPECT_EQ(c.range.Clamp(c.x), c.expected) << c.range.min << " " << c.x;
-    engine::Random::Shared().InitState(1);
+    engine::Random random(1);
     for (int i = 0; i < 200; ++i) {
-        const float v = range.RandomValue();
+        const float v = range.RandomValue(random);
         ASSERT_GE(v, 2.0f);
         ASSERT_LE(v, 6.0f);
     }

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
 
 namespace vexmold {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/runtime/runtime.h"
 #include "engine/time/time.h"
 
 namespace vexmold {
@@ -15,7 +16,7 @@ engine::Routine FadeValue(engine::Ref<T> target, float duration, float to, Get g
     const float from = get(*target);
     float elapsed = 0.0f;
     while (duration > elapsed) {
-        elapsed += engine::Time::Current().DeltaTime();
+        elapsed += target->GetRuntime().GetTime().DeltaTime();
         set(*target, from + (to - from) * std::clamp(elapsed / duration, 0.0f, 1.0f));
         co_await engine::WaitNextFrame{};
         if (!target) co_return;
@@ -48,7 +49,7 @@ engine::Routine Fade(engine::Ref<engine::CanvasGroup> group, bool visible, float
             progress(alpha);
             co_await engine::WaitNextFrame{};
             if (!group) co_return;
-            alpha += engine::Time::Current().UnscaledDeltaTime() / duration;
+            alpha += group->GetRuntime().GetTime().UnscaledDeltaTime() / duration;
         }
         group->SetAlpha(1.0f);
     } else {
@@ -57,7 +58,7 @@ engine::Routine Fade(engine::Ref<engine::CanvasGroup> group, bool visible, float
             progress(1.0f - alpha);
             co_await engine::WaitNextFrame{};
             if (!group) co_return;
-            alpha -= engine::Time::Current().UnscaledDeltaTime() / duration;
+            alpha -= group->GetRuntime().GetTime().UnscaledDeltaTime() / duration;
         }
         group->SetAlpha(0.0f);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/runtime/runtime.h"
 #include "engine/time/time.h"
 
 namespace vexmold {
@@ -52,7 +53,7 @@ Routine InvokeUtility::InvokeOverTimeRoutine(std::function<void(float)> onProgre
     }
     float elapsed = 0.0f;
     for (;;) {
-        elapsed += engine::Time::Current().DeltaTime() * speed;
+        elapsed += engine::Runtime::Current().GetTime().DeltaTime() * speed;
         const float progress = std::clamp(elapsed / duration, 0.0f, 1.0f);
         report(progress);
         co_await engine::WaitNextFrame{};

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "engine/event/event.h"
 #include "engine/math/math.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/object.h"
 #include "engine/scene/prefab.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "engine/event/event.h"
 #include "engine/math/math.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/component.h"
 
 namespace vexmold {

@@ -51,27 +51,27 @@ TEST_F(InterfaceUtilityTest, TouchesOverTheInterfaceCountWhenTheyBeginOrEnd) {
     EXPECT_FALSE(CanvasUtility::IsTouchOverUI());
     struct Step {
         const char* what;
-        void (*act)(engine::ScriptedInput&);
+        void (*act)(engine::InputEventQueue&);
         bool over;
     };
     const Step steps[] = {
         {"begins beside",
-         [](engine::ScriptedInput& s) {
+         [](engine::InputEventQueue& s) {
              s.TouchBegin(0, {500, 500});
          },
          false},
         {"a second begins over it",
-         [](engine::ScriptedInput& s) {
+         [](engine::InputEventQueue& s) {
              s.TouchBegin(1, {100, 100});
          },
          true},
-        {"both rest", [](engine::ScriptedInput&) {}, false},
+        {"both rest", [](engine::InputEventQueue&) {}, false},
         {"the first moves over it",
-         [](engine::ScriptedInput& s) {
+         [](engine::InputEventQueue& s) {
              s.TouchMove(0, {110, 100});
          },
          false},
-        {"the first ends over it", [](engine::ScriptedInput& s) { s.TouchEnd(0); }, true},
+        {"the first ends over it", [](engine::InputEventQueue& s) { s.TouchEnd(0); }, true},
     };
     for (const Step& step : steps) {
         step.act(*ui.input);

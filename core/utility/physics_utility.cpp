@@ -5,6 +5,7 @@
 #include "engine/math/ray.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 
 namespace vexmold {
@@ -29,7 +30,7 @@ std::optional<Vec3> PhysicsUtility::FindSurface(const Vec3& origin, const Vec3& 
     const float length = glm::length(direction);
     if (!(length > 1e-9f) || !std::isfinite(length)) return std::nullopt;
     const Vec3 forward = direction / length;
-    engine::PhysicsWorld& world = engine::PhysicsWorld::Current();
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Of(engine::Runtime::Current());
     engine::QueryFilter filter;
     filter.layerMask = layerMask;
     const auto accept = [&](const Vec3& along) -> bool {

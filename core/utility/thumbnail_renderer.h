@@ -6,10 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "engine/event/event.h"
 #include "engine/math/color.h"
-#include "engine/runtime/event.h"
-#include "engine/scene/game_object.h"
 #include "engine/view/sprite.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 class Camera;

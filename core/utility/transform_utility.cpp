@@ -42,11 +42,11 @@ void TransformUtility::ResetLocal(engine::Transform& t, engine::Transform* paren
 }
 
 void TransformUtility::SmoothMove(engine::Transform& t, const engine::Vec3& target, float speed) {
-    t.SetPosition(engine::Lerp(t.Position(), target, engine::Time::Current().DeltaTime() * speed));
+    t.SetPosition(engine::Lerp(t.Position(), target, t.GetRuntime().GetTime().DeltaTime() * speed));
 }
 
 void TransformUtility::SmoothRotate(engine::Transform& t, const engine::Quat& target, float speed) {
-    t.SetRotation(engine::Slerp(t.Rotation(), target, engine::Time::Current().DeltaTime() * speed));
+    t.SetRotation(engine::Slerp(t.Rotation(), target, t.GetRuntime().GetTime().DeltaTime() * speed));
 }
 
 engine::Vec3 TransformUtility::TransformPoint(const engine::Transform& t, const engine::Vec3& point) {

@@ -11,9 +11,9 @@
 #include "core/records/min_max.h"
 #include "creature/model/attached_body_part.h"
 #include "creature/model/body_part.h"
+#include "engine/event/event.h"
 #include "engine/math/color.h"
 #include "engine/math/math.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {

@@ -16,11 +16,11 @@
 #include "creature/model/creature_quality.h"
 #include "creature/model/creature_statistics.h"
 #include "creature/model/validated_creature_data.h"
+#include "engine/event/event.h"
 #include "engine/math/color.h"
 #include "engine/math/math.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/prefab.h"
 

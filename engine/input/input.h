@@ -72,7 +72,6 @@ public:
     Input& operator=(const Input&) = delete;
 
     static Input& Of(Runtime& runtime) { return runtime.Get<Input>(); }
-    static Input& Current() { return Of(Runtime::Current()); }
 
     // The source read at every EarlyUpdate; without one nothing changes but the frame edges.
     void SetSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input/scripted_input.h"
+#include "engine/input/input_event_queue.h"
 
 namespace engine {
 namespace {
@@ -13,24 +13,24 @@ protected:
 
     Runtime runtime;
     Runtime::Scope scope{runtime};
-    std::shared_ptr<ScriptedInput> script = ScriptedInput::Install(runtime);
+    std::shared_ptr<InputEventQueue> script = InputEventQueue::Install(runtime);
     Input& input = Input::Of(runtime);
 };
 
 TEST_F(InputTest, KeyEdgesLastOneFrame) {
     struct Step {
         const char* what;
-        void (*act)(ScriptedInput&);
+        void (*act)(InputEventQueue&);
         bool held, pressed, released;
     };
     const Step steps[] = {
-        {"down", [](ScriptedInput& s) { s.KeyDown(KeyCode::Z); }, true, true, false},
-        {"still held", [](ScriptedInput&) {}, true, false, false},
-        {"repeat down is no new press", [](ScriptedInput& s) { s.KeyDown(KeyCode::Z); }, true, false, false},
-        {"up", [](ScriptedInput& s) { s.KeyUp(KeyCode::Z); }, false, false, true},
-        {"idle", [](ScriptedInput&) {}, false, false, false},
-        {"tap within a frame", [](ScriptedInput& s) { s.TapKey(KeyCode::Z); }, false, true, true},
-        {"up of a key not held", [](ScriptedInput& s) { s.KeyUp(KeyCode::Z); }, false, false, false},
+        {"down", [](InputEventQueue& s) { s.KeyDown(KeyCode::Z); }, true, true, false},
+        {"still held", [](InputEventQueue&) {}, true, false, false},
+        {"repeat down is no new press", [](InputEventQueue& s) { s.KeyDown(KeyCode::Z); }, true, false, false},
+        {"up", [](InputEventQueue& s) { s.KeyUp(KeyCode::Z); }, false, false, true},
+        {"idle", [](InputEventQueue&) {}, false, false, false},
+        {"tap within a frame", [](InputEventQueue& s) { s.TapKey(KeyCode::Z); }, false, true, true},
+        {"up of a key not held", [](InputEventQueue& s) { s.KeyUp(KeyCode::Z); }, false, false, false},
     };
     for (const Step& step : steps) {
         step.act(*script);

@@ -2,8 +2,6 @@
 
 #include <chrono>
 
-#include "engine/runtime/runtime.h"
-
 namespace engine {
 
 namespace {
@@ -58,12 +56,6 @@ int Random::Range(int min, int max) {
     // Multiply-shift keeps the bias below 2^-32 per value for spans that fit in an int.
     const std::uint64_t pick = (static_cast<std::uint64_t>(NextUInt()) * span) >> 32;
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(pick));
-}
-
-Random& Random::Shared() {
-    if (Runtime* runtime = Runtime::CurrentOrNull()) return runtime->Get<Random>();
-    static Random processWide;
-    return processWide;
 }
 
 }  // namespace engine

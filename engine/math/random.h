@@ -1,5 +1,6 @@
 // A small seedable pseudo-random generator (xoshiro128**): the same seed gives the same sequence
-// on every platform. Not for secrets: those come from the secure generator.
+// on every platform. Not for secrets: those come from the secure generator. A runtime's shared
+// generator is its per-runtime state: runtime.Get<Random>().
 #pragma once
 
 #include <array>
@@ -21,9 +22,6 @@ public:
     float Range(float min, float max);
     // Uniform in [min, max), or min when max <= min.
     int Range(int min, int max);
-
-    // The generator of the current runtime (a process-wide one when no runtime is current).
-    static Random& Shared();
 
 private:
     std::array<std::uint32_t, 4> state_{};

@@ -36,15 +36,10 @@ TEST(RandomTest, SeedsRepeatAndRangesHold) {
 TEST(RandomTest, SharedGeneratorIsPerRuntime) {
     Runtime first;
     Runtime second;
-    {
-        Runtime::Scope scope(first);
-        Random::Shared().InitState(7);
-    }
-    Runtime::Scope scope(second);
-    Random::Shared().InitState(7);
-    const std::uint32_t fromSecond = Random::Shared().NextUInt();
-    Runtime::Scope back(first);
-    EXPECT_EQ(Random::Shared().NextUInt(), fromSecond);
+    first.Get<Random>().InitState(7);
+    second.Get<Random>().InitState(7);
+    const std::uint32_t fromSecond = second.Get<Random>().NextUInt();
+    EXPECT_EQ(first.Get<Random>().NextUInt(), fromSecond);
 }
 
 TEST(BoundsTest, EncapsulateAndContain) {

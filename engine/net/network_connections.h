@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/event/event.h"
 #include "engine/net/connection_approval.h"
 #include "engine/net/network_context.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/object.h"
 
 namespace engine {

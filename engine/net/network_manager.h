@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event/event.h"
 #include "engine/net/connection_approval.h"
 #include "engine/net/network_config.h"
 #include "engine/net/network_connections.h"
@@ -41,7 +42,6 @@
 #include "engine/net/network_state.h"
 #include "engine/net/network_transport.h"
 #include "engine/net/remote_call.h"
-#include "engine/runtime/event.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/object.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
 #include "engine/scene/scene_manager.h"
 
 namespace engine {

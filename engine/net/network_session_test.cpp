@@ -21,7 +21,7 @@ std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(),
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 Task<void> ApproveLater(std::shared_ptr<ConnectionApprovalResponse> response) {
-    co_await Delay(0.5f);
+    co_await Delay(Runtime::Current(), 0.5f);
     response->Approved = true;
     response->CreatePlayerObject = true;
     response->Position = Vec3(1.0f, 2.0f, 3.0f);

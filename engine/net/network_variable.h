@@ -13,8 +13,8 @@
 #include <span>
 #include <utility>
 
+#include "engine/event/event.h"
 #include "engine/net/network_value.h"
-#include "engine/runtime/event.h"
 
 namespace engine {
 

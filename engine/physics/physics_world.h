@@ -38,7 +38,6 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     static PhysicsWorld& Of(Runtime& runtime) { return runtime.Get<PhysicsWorld>(); }
-    static PhysicsWorld& Current() { return Of(Runtime::Current()); }
 
     Vec3 Gravity() const { return gravity_; }
     void SetGravity(const Vec3& gravity);

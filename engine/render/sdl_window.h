@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/event/event.h"
 #include "engine/input/key_code.h"
 #include "engine/math/math.h"
 #include "engine/render/graphics_context.h"
-#include "engine/runtime/event.h"
 
 namespace engine {
 

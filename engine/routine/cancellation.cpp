@@ -62,13 +62,13 @@ CancellationRegistration CancellationToken::Register(std::function<void()> callb
     return CancellationRegistration(state_, id);
 }
 
-void CancellationTokenSource::CancelAfter(float seconds) {
+void CancellationTokenSource::CancelAfter(Runtime& runtime, float seconds) {
     if (!(seconds > 0.0f)) {
         Cancel();
         return;
     }
     std::weak_ptr<detail::CancelState> weak = state_;
-    Runtime::Current().Get<TaskScheduler>().AddTimer(seconds, [weak] {
+    runtime.Get<TaskScheduler>().AddTimer(seconds, [weak] {
         if (auto state = weak.lock()) state->Cancel();
     });
 }

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Runtime;
+
 namespace detail {
 class CancelState {
 public:
@@ -75,8 +77,8 @@ public:
     bool IsCancellationRequested() const { return state_->IsCancelled(); }
     // Requests cancellation once: the registered callbacks run now, in registration order.
     void Cancel() { state_->Cancel(); }
-    // Cancels after `seconds` of unscaled time on the current runtime (a time-out); now for 0 or less.
-    void CancelAfter(float seconds);
+    // Cancels after `seconds` of unscaled time on `runtime` (a time-out); now for 0 or less.
+    void CancelAfter(Runtime& runtime, float seconds);
 
 private:
     std::shared_ptr<detail::CancelState> state_;

@@ -26,7 +26,7 @@ protected:
 
 private:
     void Note(const char* phase) {
-        journal->push_back(std::string(phase) + " " + std::to_string(Time::Current().FrameCount()));
+        journal->push_back(std::string(phase) + " " + std::to_string(GetRuntime().GetTime().FrameCount()));
     }
 };
 

@@ -4,7 +4,7 @@
 //
 //   Task<Profile> LoadProfile(CancellationToken token) {
 //       auto releaser = co_await profileLock.LockAsync(token);  // one load at a time
-//       co_await Delay(0.5f, token);                            // unscaled seconds
+//       co_await Delay(runtime, 0.5f, token);                   // unscaled seconds
 //       co_return co_await service.Fetch(token);                // another task
 //   }
 //

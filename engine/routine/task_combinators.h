@@ -113,11 +113,11 @@ Task<std::size_t> WhenAny(const std::vector<Task<T>>& tasks) {
     return source.GetTask();
 }
 
-// The outcome of `task`, or a TimeoutError once `seconds` of unscaled time pass first (at once for
-// 0 or less). The task itself goes on; pair this with a cancellation token to stop it. A value that
+// The outcome of `task`, or a TimeoutError once `seconds` of unscaled time on `runtime` pass first
+// (at once for 0 or less). The task itself goes on; pair this with a cancellation token to stop it. A value that
 // cannot be copied moves to the returned task.
 template <class T>
-Task<T> WithTimeout(const Task<T>& task, float seconds) {
+Task<T> WithTimeout(Runtime& runtime, const Task<T>& task, float seconds) {
     const auto& state = task.StatePointer();
     if (!state) throw std::invalid_argument("WithTimeout was given an empty task");
     if (state->IsDone()) return task;
@@ -128,7 +128,7 @@ Task<T> WithTimeout(const Task<T>& task, float seconds) {
     }
     detail::TaskState<T>* inner = state.get();
     state->OnDone([inner, source] { detail::Forward(*inner, source); });
-    Runtime::Current().Get<TaskScheduler>().AddTimer(
+    runtime.Get<TaskScheduler>().AddTimer(
         seconds, [source] { source.SetError(std::make_exception_ptr(TimeoutError())); },
         source.StatePointer());
     return source.GetTask();

@@ -16,6 +16,8 @@ constexpr int kTimerOrder = -50;
 namespace detail {
 
 TaskFrame::TaskFrame() {
+    // A coroutine frame gets no say in who makes it: it belongs to the runtime whose code is
+    // running, the one a task resumes with (see task.h).
     if (Runtime* runtime = Runtime::CurrentOrNull()) runtime->Get<TaskScheduler>().Link(this);
 }
 
@@ -99,7 +101,7 @@ void TaskScheduler::RunTimers() {
     }
 }
 
-Task<void> Delay(float seconds, CancellationToken token) {
+Task<void> Delay(Runtime& runtime, float seconds, CancellationToken token) {
     if (token.IsCancellationRequested()) return Task<void>::Canceled();
     if (!(seconds > 0.0f)) return Task<void>::Completed();
     TaskSource<void> source;
@@ -109,7 +111,7 @@ Task<void> Delay(float seconds, CancellationToken token) {
             std::make_shared<CancellationRegistration>(token.Register([source] { source.SetCanceled(); }));
     }
     // The timer keeps the registration: both go once the delay is over either way.
-    Runtime::Current().Get<TaskScheduler>().AddTimer(
+    runtime.Get<TaskScheduler>().AddTimer(
         seconds, [source, registration] { source.SetResult(); }, source.StatePointer());
     return source.GetTask();
 }

@@ -55,8 +55,8 @@ private:
     bool shuttingDown_ = false;
 };
 
-// Completes after `seconds` of unscaled time on the current runtime (at an EarlyUpdate), at once
-// for 0 or less; cancelled when `token` is.
-Task<void> Delay(float seconds, CancellationToken token = {});
+// Completes after `seconds` of unscaled time on `runtime` (at an EarlyUpdate), at once for 0 or
+// less; cancelled when `token` is.
+Task<void> Delay(Runtime& runtime, float seconds, CancellationToken token = {});
 
 }  // namespace engine

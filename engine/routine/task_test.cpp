@@ -27,12 +27,12 @@ protected:
 Task<int> AddLater(Task<int> a, Task<int> b) { co_return co_await a + co_await b; }
 
 Task<void> Fail(const char* message) {
-    co_await Delay(0.1f);
+    co_await Delay(Runtime::Current(), 0.1f);
     throw std::runtime_error(message);
 }
 
 Task<int> WaitThenReturn(float seconds, int value, CancellationToken token = {}) {
-    co_await Delay(seconds, token);
+    co_await Delay(Runtime::Current(), seconds, token);
     co_return value;
 }
 
@@ -65,7 +65,7 @@ TEST_F(TaskTest, DelaysRunOnTheUnscaledVirtualClock) {
     runtime.GetTime().SetTimeScale(0.0f);
     std::vector<std::int64_t> frames;
     auto record = [&](float seconds) -> Task<void> {
-        co_await Delay(seconds);
+        co_await Delay(runtime, seconds);
         frames.push_back(Frame());
     };
     Task<void> half = record(0.5f);
@@ -93,7 +93,7 @@ TEST_F(TaskTest, ATaskCancelledWhileItWaitsEndsWithTheCancellationError) {
         << "an already-cancelled token stops at once";
 
     CancellationTokenSource timeout;
-    timeout.CancelAfter(0.5f);
+    timeout.CancelAfter(runtime, 0.5f);
     Task<int> slow = WaitThenReturn(5.0f, 1, timeout.Token());
     runtime.Step(2, 0.25f);
     EXPECT_TRUE(slow.IsCancelled());
@@ -101,14 +101,14 @@ TEST_F(TaskTest, ATaskCancelledWhileItWaitsEndsWithTheCancellationError) {
 
 TEST_F(TaskTest, TimeOutsFaultWithTheirOwnError) {
     TaskSource<int> never;
-    Task<int> limited = WithTimeout(never.GetTask(), 1.0f);
+    Task<int> limited = WithTimeout(runtime, never.GetTask(), 1.0f);
     runtime.Step(3, 0.25f);
     EXPECT_TRUE(limited.IsPending());
     runtime.Step(1, 0.25f);
     ASSERT_TRUE(limited.IsFaulted());
     EXPECT_THROW(limited.Result(), TimeoutError);
 
-    Task<int> inTime = WithTimeout(WaitThenReturn(0.5f, 4), 1.0f);
+    Task<int> inTime = WithTimeout(runtime, WaitThenReturn(0.5f, 4), 1.0f);
     runtime.Step(4, 0.25f);
     EXPECT_EQ(inTime.Result(), 4);
 }
@@ -142,7 +142,7 @@ TEST_F(TaskTest, TheAsyncLockAdmitsWaitersInOrder) {
     auto worker = [&](std::string name, CancellationToken token) -> Task<void> {
         auto releaser = co_await lock.LockAsync(token);
         journal.push_back(name + " in " + std::to_string(Frame()));
-        co_await Delay(0.5f);
+        co_await Delay(runtime, 0.5f);
         journal.push_back(name + " out " + std::to_string(Frame()));
     };
     CancellationTokenSource giveUp;

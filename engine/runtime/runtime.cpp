@@ -10,12 +10,11 @@
 namespace engine {
 
 namespace {
-thread_local Runtime* currentRuntime = nullptr;
 constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);
 }  // namespace
 
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
-    if (!currentRuntime) currentRuntime = this;
+Runtime::Runtime(RuntimeOptions options) : SceneHost(*this), options_(std::move(options)) {
+    if (!SceneHost::CurrentOrNull()) SetCurrent(this);
     Scope scope(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
 }
@@ -34,53 +33,75 @@ Runtime::~Runtime() {
         }
         scenes_.reset();
     }
-    if (currentRuntime == this) currentRuntime = nullptr;
+    if (SceneHost::CurrentOrNull() == this) SetCurrent(nullptr);
 }
 
 Runtime& Runtime::Current() {
-    if (!currentRuntime) {
+    Runtime* current = CurrentOrNull();
+    if (!current) {
         Log::Error("No runtime is current");
         std::abort();
     }
-    return *currentRuntime;
+    return *current;
 }
 
-Runtime* Runtime::CurrentOrNull() { return currentRuntime; }
+Runtime* Runtime::CurrentOrNull() {
+    SceneHost* host = SceneHost::CurrentOrNull();
+    return host ? &host->GetRuntime() : nullptr;
+}
 
-Runtime::Scope::Scope(Runtime& runtime) : previous_(currentRuntime) { currentRuntime = &runtime; }
-Runtime::Scope::~Scope() { currentRuntime = previous_; }
+Runtime::Scope::Scope(Runtime& runtime) : previous_(SceneHost::CurrentOrNull()) { SetCurrent(&runtime); }
+Runtime::Scope::~Scope() { SetCurrent(previous_); }
 
-void Runtime::MakeCurrent() { currentRuntime = this; }
+void Runtime::MakeCurrent() { SetCurrent(this); }
 
 std::size_t Runtime::BehaviourCount() const {
     return static_cast<std::size_t>(
         std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b != nullptr; }));
 }
 
-GameObject* Runtime::CreateGameObject(std::string name) {
-    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
-    GameObject* object = owned.get();
-    objects_.emplace(object->InstanceId(), std::move(owned));
-    auto transform = std::make_unique<Transform>();
-    object->transform_ = transform.get();
-    object->Attach(std::move(transform));
-    Scene& scene = scenes_->SceneForNewObjects();
-    object->scene_ = &scene;
-    scene.roots_.push_back(object);
-    return object;
+std::size_t Runtime::BehavioursInPhase(BehaviourPhase phase) const {
+    const auto& list = phases_[static_cast<std::size_t>(phase)];
+    return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](Behaviour* b) { return b != nullptr; }));
 }
+
+void Runtime::Adopt(std::unique_ptr<GameObject> object) {
+    const std::uint64_t id = object->InstanceId();
+    objects_.emplace(id, std::move(object));
+}
+
+namespace {
+
+void RemoveFromList(std::vector<Behaviour*>& list, bool& hasHoles, Behaviour* behaviour, std::size_t& index) {
+    if (index < list.size() && list[index] == behaviour) {
+        list[index] = nullptr;
+        hasHoles = true;
+    }
+    index = kNoIndex;
+}
+
+}  // namespace
 
 void Runtime::RegisterBehaviour(Behaviour* behaviour) {
     behaviour->registryIndex_ = behaviours_.size();
     behaviours_.push_back(behaviour);
+    // In every phase until its class shows it does not override the call (Behaviour::LeavePhase).
+    for (std::size_t p = 0; p < kBehaviourPhaseCount; ++p) {
+        behaviour->phaseIndex_[p] = phases_[p].size();
+        phases_[p].push_back(behaviour);
+    }
 }
 
 void Runtime::UnregisterBehaviour(Behaviour* behaviour) {
-    if (behaviour->registryIndex_ < behaviours_.size() && behaviours_[behaviour->registryIndex_] == behaviour) {
-        behaviours_[behaviour->registryIndex_] = nullptr;
-        behavioursHaveHoles_ = true;
+    RemoveFromList(behaviours_, behavioursHaveHoles_, behaviour, behaviour->registryIndex_);
+    for (std::size_t p = 0; p < kBehaviourPhaseCount; ++p) {
+        RemoveFromList(phases_[p], phasesHaveHoles_[p], behaviour, behaviour->phaseIndex_[p]);
     }
-    behaviour->registryIndex_ = kNoIndex;
+}
+
+void Runtime::LeavePhase(Behaviour* behaviour, BehaviourPhase phase) {
+    const auto p = static_cast<std::size_t>(phase);
+    RemoveFromList(phases_[p], phasesHaveHoles_[p], behaviour, behaviour->phaseIndex_[p]);
 }
 
 void Runtime::QueueStart(Behaviour* behaviour) { startQueue_.emplace_back(behaviour); }
@@ -105,13 +126,23 @@ void Runtime::RunStartPass() {
 }
 
 template <class Visit>
-void Runtime::ForEachStartedBehaviour(Visit visit) {
+void Runtime::ForEachStartedBehaviour(const std::vector<Behaviour*>& list, Visit visit) {
     // Index walk over the count at the start: additions wait for the next frame, removals leave holes.
-    const std::size_t count = behaviours_.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
+        Behaviour* behaviour = list[i];
         if (behaviour && behaviour->started_ && behaviour->IsActiveAndEnabled()) visit(behaviour);
     }
+}
+
+template <class Visit>
+void Runtime::ForEachStartedBehaviour(Visit visit) {
+    ForEachStartedBehaviour(behaviours_, visit);
+}
+
+template <class Visit>
+void Runtime::ForEachStartedBehaviour(BehaviourPhase phase, Visit visit) {
+    ForEachStartedBehaviour(phases_[static_cast<std::size_t>(phase)], visit);
 }
 
 void Runtime::RunHooks(FramePhase phase) {
@@ -149,14 +180,14 @@ void Runtime::Tick(float unscaledSeconds) {
     RunStartPass();
     while (time_.NextFixedStep()) {
         RunStartPass();
-        ForEachStartedBehaviour([](Behaviour* b) { b->FixedUpdate(); });
+        ForEachStartedBehaviour(BehaviourPhase::FixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
         RunHooks(FramePhase::FixedStep);
     }
     time_.EndFixedSteps();
     RunStartPass();
-    ForEachStartedBehaviour([](Behaviour* b) { b->Update(); });
+    ForEachStartedBehaviour(BehaviourPhase::Update, [](Behaviour* b) { b->Update(); });
     RunHooks(FramePhase::Update);
-    ForEachStartedBehaviour([](Behaviour* b) { b->LateUpdate(); });
+    ForEachStartedBehaviour(BehaviourPhase::LateUpdate, [](Behaviour* b) { b->LateUpdate(); });
     RunHooks(FramePhase::LateUpdate);
     RunHooks(FramePhase::EndOfFrame);
     RunDestroyQueue();
@@ -289,10 +320,17 @@ void Runtime::DestroyComponentNow(Component* component) {
 }
 
 void Runtime::CompactBehaviours() {
-    if (!behavioursHaveHoles_) return;
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
-    behavioursHaveHoles_ = false;
+    if (behavioursHaveHoles_) {
+        std::erase(behaviours_, nullptr);
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+        behavioursHaveHoles_ = false;
+    }
+    for (std::size_t p = 0; p < kBehaviourPhaseCount; ++p) {
+        if (!phasesHaveHoles_[p]) continue;
+        std::erase(phases_[p], nullptr);
+        for (std::size_t i = 0; i < phases_[p].size(); ++i) phases_[p][i]->phaseIndex_[p] = i;
+        phasesHaveHoles_[p] = false;
+    }
 }
 
 void Runtime::DestroyAllObjects() {

@@ -10,7 +10,9 @@
 //   5. LateUpdate, LateUpdate hooks (network send)
 //   6. EndOfFrame hooks, then deferred destruction, then deferred scene loads
 // Behaviours are visited in creation order; ones created during a phase are first visited in
-// the next frame's phases. A behaviour is updated only once it has started.
+// the next frame's phases. A behaviour is updated only once it has started, and only in the
+// phases its class overrides (FixedUpdate, Update, LateUpdate): the first visit to a call the
+// class leaves out drops the behaviour from that phase for good.
 //
 // Life cycle of a behaviour: Awake (once, when first on an active object), OnEnable (each time
 // it becomes enabled and active), Start (once, before its first update), OnDisable, OnDestroy
@@ -18,6 +20,7 @@
 // then and every reference reads as empty from then on. DestroyImmediate does all of it at once.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,10 +29,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
+#include "engine/scene/behaviour.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/object.h"
 #include "engine/scene/prefab.h"
+#include "engine/scene/scene_host.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 
@@ -53,7 +58,7 @@ struct ApplicationEvents {
     Event<> quitting;
 };
 
-class Runtime {
+class Runtime final : public SceneHost {
 public:
     explicit Runtime(RuntimeOptions options = {});
     ~Runtime();
@@ -73,14 +78,14 @@ public:
         Scope& operator=(const Scope&) = delete;
 
     private:
-        Runtime* previous_;
+        SceneHost* previous_;
     };
     void MakeCurrent();
 
     const std::string& Name() const { return options_.name; }
     const RuntimeOptions& Options() const { return options_; }
     Time& GetTime() { return time_; }
-    SceneManager& Scenes() { return *scenes_; }
+    SceneManager& Scenes() override { return *scenes_; }
     LayerTable& Layers() { return layers_; }
     PrefabRegistry& Prefabs() { return prefabs_; }
     ApplicationEvents& Application() { return application_; }
@@ -113,7 +118,7 @@ public:
     void Tick(float unscaledSeconds);
     // Runs `frames` frames of `unscaledSeconds` each.
     void Step(int frames, float unscaledSeconds = 1.0f / 60.0f);
-    bool IsTicking() const { return ticking_; }
+    bool IsTicking() const override { return ticking_; }
 
     using HookId = std::uint64_t;
     // Hooks of one phase run by ascending order, then by registration.
@@ -129,17 +134,15 @@ public:
     // Objects and behaviours alive in this runtime.
     std::size_t ObjectCount() const { return objects_.size(); }
     std::size_t BehaviourCount() const;
+    // Behaviours the frame loop still visits in a phase: all but those whose class is known to
+    // leave the call out.
+    std::size_t BehavioursInPhase(BehaviourPhase phase) const;
 
     // Destruction, used by the free functions below.
     void Destroy(Object* object, float delaySeconds = 0.0f);
-    void DestroyImmediate(Object* object);
+    void DestroyImmediate(Object* object) override;
 
 private:
-    friend class GameObject;
-    friend class Behaviour;
-    friend class Transform;
-    friend class SceneManager;
-
     struct SlotBase {
         virtual ~SlotBase() = default;
         std::type_index key{typeid(void)};
@@ -161,13 +164,18 @@ private:
         Ref<Object> target;
     };
 
-    GameObject* CreateGameObject(std::string name);
-    void RegisterBehaviour(Behaviour* behaviour);
+    void Adopt(std::unique_ptr<GameObject> object) override;
+    void RegisterBehaviour(Behaviour* behaviour) override;
     void UnregisterBehaviour(Behaviour* behaviour);
-    void QueueStart(Behaviour* behaviour);
+    void QueueStart(Behaviour* behaviour) override;
+    void LeavePhase(Behaviour* behaviour, BehaviourPhase phase) override;
     void RunStartPass();
     template <class Visit>
+    void ForEachStartedBehaviour(const std::vector<Behaviour*>& list, Visit visit);
+    template <class Visit>
     void ForEachStartedBehaviour(Visit visit);
+    template <class Visit>
+    void ForEachStartedBehaviour(BehaviourPhase phase, Visit visit);
     void RunHooks(FramePhase phase);
     void RunDestroyQueue();
     void DestroyGameObjectNow(GameObject* object);
@@ -187,8 +195,11 @@ private:
     std::unique_ptr<SceneManager> scenes_;
 
     std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> objects_;
+    // Every behaviour, and per phase those not known to leave the call out; both in creation order.
     std::vector<Behaviour*> behaviours_;
     bool behavioursHaveHoles_ = false;
+    std::array<std::vector<Behaviour*>, kBehaviourPhaseCount> phases_;
+    std::array<bool, kBehaviourPhaseCount> phasesHaveHoles_{};
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;

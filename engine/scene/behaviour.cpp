@@ -1,6 +1,6 @@
 #include "engine/scene/behaviour.h"
 
-#include "engine/runtime/runtime.h"
+#include "engine/scene/scene_host.h"
 
 namespace engine {
 
@@ -20,6 +20,11 @@ bool Behaviour::IsActiveAndEnabled() const {
     return enabled_ && enableCalled_ && !IsPendingDestroy() && object->ActiveInHierarchy() &&
            !object->IsDestroyedInHierarchy();
 }
+
+void Behaviour::FixedUpdate() { LeavePhase(BehaviourPhase::FixedUpdate); }
+void Behaviour::Update() { LeavePhase(BehaviourPhase::Update); }
+void Behaviour::LateUpdate() { LeavePhase(BehaviourPhase::LateUpdate); }
+void Behaviour::LeavePhase(BehaviourPhase phase) { GetGameObject()->Host().LeavePhase(this, phase); }
 
 void Behaviour::EngineActivate() {
     if (IsPendingDestroy()) return;
@@ -41,7 +46,7 @@ void Behaviour::RunEnable() {
     enableCalled_ = true;
     if (!started_ && !startQueued_) {
         startQueued_ = true;
-        GetRuntime().QueueStart(this);
+        GetGameObject()->Host().QueueStart(this);
     }
     OnEnable();
 }

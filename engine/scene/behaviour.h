@@ -3,12 +3,17 @@
 // OnDestroy at the end. The runtime documents the exact order (runtime.h).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/scene/game_object.h"
 
 namespace engine {
+
+// The per-frame calls. A behaviour is visited only in the ones its class overrides.
+enum class BehaviourPhase : unsigned char { FixedUpdate, Update, LateUpdate };
+inline constexpr std::size_t kBehaviourPhaseCount = 3;
 
 class Behaviour : public Component {
 public:
@@ -25,9 +30,6 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -36,6 +38,15 @@ protected:
 
 private:
     friend class Runtime;
+    friend class GameObject;
+    // The defaults tell the runtime the class does not override them, and it stops visiting the
+    // behaviour in that phase. They are private so that no override can reach them by calling
+    // its base, which would make a behaviour that does override look as if it did not.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
+    void LeavePhase(BehaviourPhase phase);
+
     void EngineActivate() override;
     void EngineDeactivate() override;
     void EngineDestroy() override;
@@ -49,6 +60,8 @@ private:
     bool startQueued_ = false;
     std::uint32_t disableCount_ = 0;
     std::size_t registryIndex_ = static_cast<std::size_t>(-1);
+    std::array<std::size_t, kBehaviourPhaseCount> phaseIndex_{static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
+                                                              static_cast<std::size_t>(-1)};
 };
 
 }  // namespace engine

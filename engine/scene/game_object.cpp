@@ -1,24 +1,61 @@
 #include "engine/scene/game_object.h"
 
+#include <cstdlib>
+
 #include "engine/log/log.h"
 #include "engine/scene/behaviour.h"
-#include "engine/runtime/runtime.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 
 namespace engine {
 
-GameObject* GameObject::Create(std::string name, Transform* parent) {
-    Runtime& runtime = parent ? parent->GetRuntime() : Runtime::Current();
-    GameObject* object = runtime.CreateGameObject(std::move(name));
-    if (parent) {
-        object->transform_->SetParent(parent, false);
-    } else {
-        object->RefreshActive();
-    }
+GameObject* GameObject::Make(SceneHost& host, Scene& scene, std::string name) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(host, std::move(name)));
+    GameObject* object = owned.get();
+    host.Adopt(std::move(owned));
+    auto transform = std::make_unique<Transform>();
+    object->transform_ = transform.get();
+    object->Attach(std::move(transform));
+    object->scene_ = &scene;
+    scene.roots_.push_back(object);
     return object;
 }
 
-GameObject::GameObject(Runtime& runtime, std::string name) : Object(std::move(name)), runtime_(&runtime) {}
+GameObject* GameObject::Create(Scene& scene, std::string name) {
+    SceneHost& host = scene.Host();
+    Scene* into = &scene;
+    if (!scene.IsLoaded()) {
+        Log::Error("Scene '{}' is unloaded; '{}' goes to the active scene", scene.Name(), name);
+        into = &host.Scenes().SceneForNewObjects();
+    }
+    GameObject* object = Make(host, *into, std::move(name));
+    object->RefreshActive();
+    return object;
+}
+
+GameObject* GameObject::Create(SceneHost& host, std::string name) {
+    GameObject* object = Make(host, host.Scenes().SceneForNewObjects(), std::move(name));
+    object->RefreshActive();
+    return object;
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    if (!parent) {
+        SceneHost* host = SceneHost::CurrentOrNull();
+        if (!host) {
+            Log::Error("No runtime is current to make '{}' in", name);
+            std::abort();
+        }
+        return Create(*host, std::move(name));
+    }
+    SceneHost& host = parent->GetGameObject()->Host();
+    GameObject* object = Make(host, host.Scenes().SceneForNewObjects(), std::move(name));
+    object->transform_->SetParent(parent, false);
+    return object;
+}
+
+GameObject::GameObject(SceneHost& host, std::string name) : Object(std::move(name)), host_(&host) {}
 
 GameObject::~GameObject() = default;
 
@@ -54,7 +91,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     raw->gameObject_ = this;
     raw->SetName(Name());
     components_.push_back(std::move(component));
-    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) runtime_->RegisterBehaviour(behaviour);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) host_->RegisterBehaviour(behaviour);
     if (activeInHierarchy_) raw->EngineActivate();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/scene_host.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -16,12 +17,19 @@ class Scene;
 
 class GameObject final : public Object {
 public:
-    // Creates an object under `parent`, or at the root of the current runtime's active scene.
+    // A new root object of `scene`.
+    static GameObject* Create(Scene& scene, std::string name = "GameObject");
+    // A new root object of the host's active scene (a runtime is a host).
+    static GameObject* Create(SceneHost& host, std::string name = "GameObject");
+    // A new object under `parent`, in its runtime. Without a parent, a root of the active scene
+    // of the current runtime: a shorthand for entry points and tests, which have one runtime in
+    // hand; other code names the scene or host.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
 
     Transform* GetTransform() const { return transform_; }
-    Runtime& GetRuntime() const { return *runtime_; }
+    Runtime& GetRuntime() const { return host_->GetRuntime(); }
+    SceneHost& Host() const { return *host_; }
     Scene* GetScene() const;
 
     bool ActiveSelf() const { return activeSelf_; }
@@ -104,7 +112,9 @@ private:
     friend struct PrefabAccess;
     friend class Transform;
     friend class SceneManager;
-    GameObject(Runtime& runtime, std::string name);
+    GameObject(SceneHost& host, std::string name);
+    // A root of `scene`, not yet activated.
+    static GameObject* Make(SceneHost& host, Scene& scene, std::string name);
     void Attach(std::unique_ptr<Component> component);
     // Brings activeInHierarchy in line with the parent and runs enable/disable calls below.
     void RefreshActive();
@@ -119,7 +129,7 @@ private:
         }
     }
 
-    Runtime* runtime_;
+    SceneHost* host_;
     Scene* scene_ = nullptr;  // set on roots; children take their root's
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/runtime.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 
 namespace engine {
 namespace {
@@ -99,6 +103,87 @@ TEST_F(LifecycleTest, DestroyingOthersDuringIterationIsSafe) {
                                                "a.LateUpdate"}));
 }
 
+// Classes that override some of the frame calls; each notes the calls it gets.
+class UpdateOnly : public Behaviour {
+public:
+    explicit UpdateOnly(std::string label) : label(std::move(label)) {}
+    std::string label;
+    std::function<void()> onUpdate;
+
+protected:
+    void Update() override {
+        if (journal) journal->push_back(label + ".Update");
+        if (onUpdate) onUpdate();
+    }
+};
+class LateOnly : public Behaviour {
+public:
+    explicit LateOnly(std::string label) : label(std::move(label)) {}
+    std::string label;
+
+protected:
+    void LateUpdate() override {
+        if (journal) journal->push_back(label + ".LateUpdate");
+    }
+};
+// Overrides nothing itself; its base's Update still counts.
+class DerivedUpdate final : public UpdateOnly {
+public:
+    using UpdateOnly::UpdateOnly;
+};
+class NoFrameCalls final : public Behaviour {};
+
+TEST_F(LifecycleTest, BehavioursAreVisitedOnlyInThePhasesTheyOverride) {
+    GameObject::Create("a")->AddComponent<UpdateOnly>("a");
+    GameObject::Create("n1")->AddComponent<NoFrameCalls>();
+    GameObject::Create("b")->AddComponent<LateOnly>("b");
+    GameObject::Create("c")->AddComponent<Recorder>("c");
+    GameObject::Create("d")->AddComponent<DerivedUpdate>("d");
+    GameObject::Create("n2")->AddComponent<NoFrameCalls>();
+    calls.clear();
+    for (int frame = 0; frame < 3; ++frame) {
+        runtime.Tick(0.02f);
+        const std::vector<std::string> expected =
+            frame == 0 ? std::vector<std::string>{"c.Start", "c.FixedUpdate", "a.Update", "c.Update", "d.Update",
+                                                  "b.LateUpdate", "c.LateUpdate"}
+                       : std::vector<std::string>{"c.FixedUpdate", "a.Update", "c.Update", "d.Update", "b.LateUpdate",
+                                                  "c.LateUpdate"};
+        EXPECT_EQ(calls, expected) << "frame " << frame << ": creation order within each phase";
+        calls.clear();
+    }
+    EXPECT_EQ(runtime.BehavioursInPhase(BehaviourPhase::FixedUpdate), 1u);
+    EXPECT_EQ(runtime.BehavioursInPhase(BehaviourPhase::Update), 3u);
+    EXPECT_EQ(runtime.BehavioursInPhase(BehaviourPhase::LateUpdate), 2u);
+    EXPECT_EQ(runtime.BehaviourCount(), 6u);
+}
+
+TEST_F(LifecycleTest, LeavingAPhaseAndDestroyingInItKeepTheOthersInOrder) {
+    // "x" is destroyed by "a" in the very pass that finds out "n" leaves Update out.
+    auto* a = GameObject::Create("a")->AddComponent<UpdateOnly>("a");
+    GameObject::Create("n")->AddComponent<NoFrameCalls>();
+    GameObject* x = GameObject::Create("x");
+    x->AddComponent<UpdateOnly>("x");
+    auto* late = GameObject::Create("late")->AddComponent<UpdateOnly>("late");
+    a->onUpdate = [&] {
+        if (x) DestroyImmediate(std::exchange(x, nullptr));
+    };
+    late->SetEnabled(false);
+    calls.clear();
+    runtime.Tick(0.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update"}));
+    calls.clear();
+    late->SetEnabled(true);
+    // Made during the frame: visited from the next one, after everything made before it.
+    a->onUpdate = [&] {
+        if (!x) x = GameObject::Create("y")->AddComponent<UpdateOnly>("y")->GetGameObject();
+    };
+    runtime.Tick(0.0f);
+    runtime.Tick(0.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "late.Update", "a.Update", "late.Update", "y.Update"}));
+    EXPECT_EQ(runtime.BehavioursInPhase(BehaviourPhase::Update), 3u);
+    EXPECT_EQ(runtime.BehavioursInPhase(BehaviourPhase::LateUpdate), 0u);
+}
+
 TEST_F(LifecycleTest, ActiveFlagsPropagateDownTheHierarchy) {
     GameObject* parent = GameObject::Create("p");
     GameObject* child = GameObject::Create("c", parent->GetTransform());
@@ -187,6 +272,31 @@ TEST(RuntimeTest, RuntimesShareNothing) {
         EXPECT_EQ(b.ObjectCount(), 0u);
     }
     EXPECT_EQ(a.ObjectCount(), 1u);
+}
+
+TEST(RuntimeTest, ExplicitHostsAndScenesDoNotDependOnWhichRuntimeIsCurrent) {
+    Runtime host({.name = "host"});
+    Runtime client({.name = "client"});
+    client.Scenes().Register("Extra", [](Scene&) {});
+    ASSERT_TRUE(client.Scenes().LoadScene("Extra", LoadSceneMode::Additive));
+    Scene* extra = client.Scenes().GetSceneByName("Extra");
+    ASSERT_NE(extra, client.Scenes().ActiveScene());
+
+    Runtime::Scope scope(host);
+    GameObject* inClient = GameObject::Create(client, "in client");
+    GameObject* inExtra = GameObject::Create(*extra, "in extra");
+    GameObject* child = GameObject::Create("child", inClient->GetTransform());
+    GameObject* clone = Instantiate(Prefab{"thing", {}}, client, Vec3(1, 0, 0), QuatIdentity());
+    for (GameObject* made : {inClient, inExtra, child, clone}) {
+        EXPECT_EQ(&made->GetRuntime(), &client) << made->Name();
+        EXPECT_TRUE(made->ActiveInHierarchy()) << made->Name();
+    }
+    EXPECT_EQ(inClient->GetScene(), client.Scenes().ActiveScene());
+    EXPECT_EQ(inExtra->GetScene(), extra);
+    EXPECT_EQ(clone->GetScene(), client.Scenes().ActiveScene());
+    EXPECT_EQ(client.ObjectCount(), 4u);
+    EXPECT_EQ(host.ObjectCount(), 0u);
+    EXPECT_EQ(&GameObject::Create("shorthand")->GetRuntime(), &host) << "the shorthand takes the current one";
 }
 
 struct LaterState {

@@ -8,23 +8,41 @@ struct PrefabAccess {
     static void MarkInstance(GameObject& root, const Prefab& prefab) { root.prefabName_ = prefab.name; }
 };
 
-GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
-    GameObject* root = GameObject::Create(prefab.name + "(Clone)", parent);
-    root->SetActive(false);
+namespace {
+
+// Fills an inactive root, then activates it, so every component exists before any wakes.
+GameObject* Fill(GameObject* root, const Prefab& prefab) {
     PrefabAccess::MarkInstance(*root, prefab);
     if (prefab.build) prefab.build(*root);
     root->SetActive(prefab.activeOnInstantiate);
     return root;
 }
 
-GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent) {
-    GameObject* root = GameObject::Create(prefab.name + "(Clone)", parent);
+GameObject* Inactive(GameObject* root) {
     root->SetActive(false);
-    root->GetTransform()->SetPositionAndRotation(position, rotation);
-    PrefabAccess::MarkInstance(*root, prefab);
-    if (prefab.build) prefab.build(*root);
-    root->SetActive(prefab.activeOnInstantiate);
     return root;
+}
+
+}  // namespace
+
+GameObject* Instantiate(const Prefab& prefab, SceneHost& host) {
+    return Fill(Inactive(GameObject::Create(host, prefab.name + "(Clone)")), prefab);
+}
+
+GameObject* Instantiate(const Prefab& prefab, SceneHost& host, const Vec3& position, const Quat& rotation) {
+    GameObject* root = Inactive(GameObject::Create(host, prefab.name + "(Clone)"));
+    root->GetTransform()->SetPositionAndRotation(position, rotation);
+    return Fill(root, prefab);
+}
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+    return Fill(Inactive(GameObject::Create(prefab.name + "(Clone)", parent)), prefab);
+}
+
+GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent) {
+    GameObject* root = Inactive(GameObject::Create(prefab.name + "(Clone)", parent));
+    root->GetTransform()->SetPositionAndRotation(position, rotation);
+    return Fill(root, prefab);
 }
 
 void PrefabRegistry::Register(Prefab prefab) {

@@ -11,6 +11,7 @@
 namespace engine {
 
 class GameObject;
+class SceneHost;
 class Transform;
 
 struct Prefab {
@@ -19,7 +20,11 @@ struct Prefab {
     bool activeOnInstantiate = true;
 };
 
-// The clone is named "<name>(Clone)". With a parent, its local pose starts at identity.
+// The clone is named "<name>(Clone)": a root of the host's active scene (a runtime is a host), or
+// a child of `parent` whose local pose starts at identity. Without a host or parent, the clone goes
+// to the current runtime, as GameObject::Create's shorthand does (entry points and tests).
+GameObject* Instantiate(const Prefab& prefab, SceneHost& host);
+GameObject* Instantiate(const Prefab& prefab, SceneHost& host, const Vec3& position, const Quat& rotation);
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
                         Transform* parent = nullptr);

@@ -4,21 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/scene_host.h"
+
 namespace engine {
 
 class GameObject;
-class Runtime;
 
 class Scene {
 public:
-    Scene(Runtime& runtime, std::string name, int handle) : runtime_(&runtime), name_(std::move(name)), handle_(handle) {}
+    Scene(SceneHost& host, std::string name, int handle) : host_(&host), name_(std::move(name)), handle_(handle) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     const std::string& Name() const { return name_; }
     int Handle() const { return handle_; }
     bool IsLoaded() const { return loaded_; }
-    Runtime& GetRuntime() const { return *runtime_; }
+    Runtime& GetRuntime() const { return host_->GetRuntime(); }
+    SceneHost& Host() const { return *host_; }
     const std::vector<GameObject*>& GetRootGameObjects() const { return roots_; }
 
 private:
@@ -27,7 +29,7 @@ private:
     friend class GameObject;
     friend class Transform;
 
-    Runtime* runtime_;
+    SceneHost* host_;
     std::string name_;
     int handle_;
     bool loaded_ = true;

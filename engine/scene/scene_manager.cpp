@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
-#include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_host.h"
 
 namespace engine {
 
-SceneManager::SceneManager(Runtime& runtime) : runtime_(runtime) {
-    persistent_ = std::make_unique<Scene>(runtime, "DontDestroyOnLoad", 0);
+SceneManager::SceneManager(SceneHost& host) : host_(host) {
+    persistent_ = std::make_unique<Scene>(host, "DontDestroyOnLoad", 0);
     // An untitled scene is active from the start, so objects can be made before any load.
-    scenes_.push_back(std::make_unique<Scene>(runtime, "Untitled", nextHandle_++));
+    scenes_.push_back(std::make_unique<Scene>(host, "Untitled", nextHandle_++));
     active_ = scenes_.back().get();
 }
 
@@ -29,7 +29,7 @@ bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
         Log::Error("Scene '{}' is not registered", name);
         return false;
     }
-    if (runtime_.IsTicking()) {
+    if (host_.IsTicking()) {
         pending_.push_back({std::string(name), mode});
     } else {
         LoadNow(std::string(name), mode);
@@ -86,7 +86,7 @@ void SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
         while (!scenes_.empty()) UnloadNow(scenes_.back().get());
     }
-    scenes_.push_back(std::make_unique<Scene>(runtime_, name, nextHandle_++));
+    scenes_.push_back(std::make_unique<Scene>(host_, name, nextHandle_++));
     Scene* scene = scenes_.back().get();
     Scene* previous = active_;
     if (mode == LoadSceneMode::Single || !active_) {
@@ -107,7 +107,7 @@ void SceneManager::UnloadNow(Scene* scene) {
     const auto roots = scene->roots_;
     std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
     for (const auto& ref : refs) {
-        if (GameObject* object = ref.Get()) runtime_.DestroyImmediate(object);
+        if (GameObject* object = ref.Get()) host_.DestroyImmediate(object);
     }
     scene->loaded_ = false;
     std::unique_ptr<Scene> owned = std::move(*it);
@@ -118,7 +118,7 @@ void SceneManager::UnloadNow(Scene* scene) {
 
 Scene& SceneManager::SceneForNewObjects() {
     if (!active_) {
-        scenes_.push_back(std::make_unique<Scene>(runtime_, "Untitled", nextHandle_++));
+        scenes_.push_back(std::make_unique<Scene>(host_, "Untitled", nextHandle_++));
         active_ = scenes_.back().get();
     }
     return *active_;
@@ -135,7 +135,7 @@ void SceneManager::UnloadEverything() {
     const auto roots = persistent_->roots_;
     std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
     for (const auto& ref : refs) {
-        if (GameObject* object = ref.Get()) runtime_.DestroyImmediate(object);
+        if (GameObject* object = ref.Get()) host_.DestroyImmediate(object);
     }
 }
 

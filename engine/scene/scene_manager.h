@@ -9,20 +9,20 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
 
 namespace engine {
 
 class GameObject;
-class Runtime;
 class Scene;
+class SceneHost;
 
 enum class LoadSceneMode { Single, Additive };
 using SceneBuilder = std::function<void(Scene&)>;
 
 class SceneManager {
 public:
-    explicit SceneManager(Runtime& runtime);
+    explicit SceneManager(SceneHost& host);
     ~SceneManager();
 
     void Register(std::string name, SceneBuilder builder);
@@ -51,6 +51,7 @@ public:
 
 private:
     friend class Runtime;
+    friend class GameObject;
     struct PendingLoad {
         std::string name;
         LoadSceneMode mode;
@@ -62,7 +63,7 @@ private:
     // The scene new root objects go to, made when every scene was unloaded.
     Scene& SceneForNewObjects();
 
-    Runtime& runtime_;
+    SceneHost& host_;
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;

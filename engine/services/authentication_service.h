@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "engine/event/event.h"
 #include "engine/routine/task.h"
-#include "engine/runtime/event.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/event/event.h"
 #include "engine/routine/task.h"
-#include "engine/runtime/event.h"
 #include "engine/services/friends_types.h"
 
 namespace engine {

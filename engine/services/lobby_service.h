@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/event/event.h"
 #include "engine/routine/task.h"
-#include "engine/runtime/event.h"
 #include "engine/services/lobby_types.h"
 
 namespace engine {

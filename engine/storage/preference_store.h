@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
 
 namespace engine {
 

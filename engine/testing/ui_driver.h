@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "engine/input/scripted_input.h"
+#include "engine/input/input_event_queue.h"
+#include "engine/view/screen.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_objects.h"
-#include "engine/view/screen.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ public:
 
     explicit UiDriver(Runtime& runtime, int width = 800, int height = 600) : runtime_(runtime) {
         Screen::Of(runtime).SetSize(width, height);
-        input = ScriptedInput::Install(runtime);
+        input = InputEventQueue::Install(runtime);
     }
 
     void Frame(int frames = 1) { runtime_.Step(frames, kFrame); }
@@ -61,7 +61,7 @@ public:
         Frame();
     }
 
-    std::shared_ptr<ScriptedInput> input;
+    std::shared_ptr<InputEventQueue> input;
 
 private:
     Runtime& runtime_;

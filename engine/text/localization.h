@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
 
 namespace engine {
 

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/runtime/runtime.h"
-
 namespace engine {
-
-Time& Time::Current() { return Runtime::Current().GetTime(); }
 
 void Time::SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = std::max(seconds, 0.0001f); }
 void Time::SetTimeScale(float scale) { timeScale_ = std::max(scale, 0.0f); }

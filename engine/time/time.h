@@ -8,9 +8,6 @@ namespace engine {
 
 class Time {
 public:
-    // The clock of the current runtime.
-    static Time& Current();
-
     // Scaled seconds since the last frame; the fixed step while inside a fixed update.
     float DeltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float UnscaledDeltaTime() const { return inFixedStep_ ? fixedUnscaledDelta_ : unscaledDeltaTime_; }

@@ -1,7 +1,7 @@
 // A button: a left click on it (or Press from code) raises onClick while it is interactable.
 #pragma once
 
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/event.h"
-#include "engine/ui/selectable.h"
+#include "engine/event/event.h"
 #include "engine/view/sprite.h"
+#include "engine/ui/selectable.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 
 #include <functional>
 
+#include "engine/event/event.h"
 #include "engine/math/math.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/event_handlers.h"
 

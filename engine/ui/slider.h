@@ -3,8 +3,8 @@
 // handle sits at the value; both are placed through their anchors within their parents.
 #pragma once
 
+#include "engine/event/event.h"
 #include "engine/math/math.h"
-#include "engine/runtime/event.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/graphic.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {

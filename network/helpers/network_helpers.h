@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/event/event.h"
 #include "engine/log/log.h"
 #include "engine/net/remote_call.h"
-#include "engine/runtime/event.h"
 #include "engine/services/lobby_types.h"
 #include "engine/services/service_error.h"
 #include "network/connection/player_data.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
 
 namespace engine {
 class Runtime;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/event/event.h"
 #include "engine/routine/routine.h"
 #include "engine/routine/task.h"
-#include "engine/runtime/event.h"
 #include "engine/services/lobby_service.h"
 #include "engine/services/lobby_types.h"
 #include "network/lobby/lobby_refresh_result.h"

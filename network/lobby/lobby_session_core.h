@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/event/event.h"
 #include "engine/log/log.h"
 #include "engine/routine/routine.h"
 #include "engine/routine/task.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/services/lobby_types.h"
 #include "engine/services/service_error.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/singleton/scene_singleton.h"
+#include "engine/event/event.h"
 #include "engine/routine/task.h"
-#include "engine/runtime/event.h"
 #include "engine/services/lobby_types.h"
 #include "network/lobby/lobby_backend.h"
 #include "network/lobby/lobby_refresh_result.h"

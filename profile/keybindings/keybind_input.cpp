@@ -2,12 +2,13 @@
 
 #include "core/system/system_utility.h"
 #include "engine/input/input.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/event_system.h"
 
 namespace vexmold {
 
 namespace {
-engine::Input& CurrentInput() { return engine::Input::Current(); }
+engine::Input& CurrentInput() { return engine::Input::Of(engine::Runtime::Current()); }
 }  // namespace
 
 bool KeybindInput::ModifierMatches(const Keybind& bind) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
 #include "profile/keybindings/keybind.h"
 
 namespace vexmold {

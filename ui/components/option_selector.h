@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {

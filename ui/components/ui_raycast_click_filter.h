@@ -3,8 +3,8 @@
 // press hit one.
 #pragma once
 
+#include "engine/event/event.h"
 #include "engine/math/math.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/graphic.h"
 

@@ -2,8 +2,8 @@
 // more than `threshold` screen units between press and click.
 #pragma once
 
+#include "engine/event/event.h"
 #include "engine/math/math.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/event_handlers.h"
 

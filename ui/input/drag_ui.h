@@ -2,8 +2,8 @@
 // keeping the offset at which it was grabbed.
 #pragma once
 
+#include "engine/event/event.h"
 #include "engine/math/math.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/rect_transform.h"

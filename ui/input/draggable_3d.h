@@ -7,8 +7,8 @@
 #include <limits>
 #include <optional>
 
+#include "engine/event/event.h"
 #include "engine/math/math.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/event_handlers.h"

@@ -3,8 +3,8 @@
 // interface element, these hear nothing.
 #pragma once
 
+#include "engine/event/event.h"
 #include "engine/math/math.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/event_handlers.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/event/event.h"
 #include "engine/math/math.h"
 #include "engine/render/outline.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
 #include "ui/input/pointer_3d.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/anim/animator.h"
-#include "engine/runtime/event.h"
+#include "engine/event/event.h"
 #include "engine/scene/behaviour.h"
 
 namespace vexmold {

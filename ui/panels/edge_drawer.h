@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "engine/event/event.h"
 #include "engine/math/color.h"
 #include "engine/math/math.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/event_handlers.h"
 

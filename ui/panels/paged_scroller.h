@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "engine/event/event.h"
 #include "engine/math/math.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/prefab.h"
 #include "engine/ui/event_handlers.h"

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/records/min_max.h"
+#include "engine/event/event.h"
 #include "engine/math/math.h"
-#include "engine/runtime/event.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/event_handlers.h"
 

@@ -9,7 +9,7 @@
 #include "creature/runtime/seams/editor_seam.h"
 #include "creature/runtime/seams/minigame_state_seam.h"
 #include "creature/runtime/seams/world_mode_seam.h"
-#include "engine/input/scripted_input.h"
+#include "engine/input/input_event_queue.h"
 #include "engine/physics/physics_world.h"
 
 namespace vexmold {
@@ -21,7 +21,7 @@ protected:
         HealthSession::SetUp();
         animalCreature = SpawnCreature(0, engine::Vec3(0.0f, 0.0f, 20.0f), false);
         Step(3);
-        In(kHost, [] { engine::PhysicsWorld::Current().SetAutoSyncTransforms(true); });
+        In(kHost, [] { engine::PhysicsWorld::Of(engine::Runtime::Current()).SetAutoSyncTransforms(true); });
     }
     CreatureHealth* Server(std::uint64_t creature) { return On(kHost, creature); }
     engine::GameObject* ServerObject(std::uint64_t creature) { return Server(creature)->GetGameObject(); }
@@ -105,7 +105,7 @@ TEST_F(CreatureAttackTest, RespawnKeyAsksForSuicideOnlyWhenAllowed) {
         {"painting", false, EditorSeam::Mode::Paint, std::nullopt, true},
         {"dead", true, EditorSeam::Mode::Play, std::nullopt, false},
     };
-    auto input = engine::ScriptedInput::Install(*Peer(kClient).runtime);
+    auto input = engine::InputEventQueue::Install(*Peer(kClient).runtime);
     const Keybind key = CreatureRespawner::RespawnKey();
     for (const Case& c : cases) {
         In(kHost, [&] { Server(clientCreature)->SetHealth(c.dead ? 0.0f : 100.0f); });

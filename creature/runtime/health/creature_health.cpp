@@ -85,7 +85,7 @@ void CreatureHealth::PlayDamageSound() {
         source = GetGameObject()->AddComponent<engine::AudioSource>();
         source->SetPlayOnAwake(false);
     }
-    const int pick = engine::Random::Shared().Range(0, static_cast<int>(takeDamageSounds.size()));
+    const int pick = GetRuntime().Get<engine::Random>().Range(0, static_cast<int>(takeDamageSounds.size()));
     source->SetClip(takeDamageSounds[static_cast<std::size_t>(pick)]);
     if (source->Clip() && source->IsActiveAndEnabled()) source->Play();
 }

@@ -129,9 +129,9 @@ void CreatureHunger::Eat(const IFood& food) {
     }
     if (IsFull()) {
         if (PlayerHealth* health = Health())
-            health->SetHealth(health->Health() + food.HealRange().RandomValue());
+            health->SetHealth(health->Health() + food.HealRange().RandomValue(GetRuntime().Get<engine::Random>()));
     }
-    SetHunger(hunger.Value() + food.HungerRange().RandomValue());
+    SetHunger(hunger.Value() + food.HungerRange().RandomValue(GetRuntime().Get<engine::Random>()));
 }
 
 void CreatureHunger::SetHungerServerRpc(float value, engine::ServerRpcParams params) {
@@ -164,7 +164,7 @@ void CreatureHunger::AteClientRpc(engine::NetworkBehaviourReference edibleRef,
     }
     const auto& sounds = food->EatSounds();
     source->SetClip(
-        sounds[static_cast<std::size_t>(engine::Random::Shared().Range(0, static_cast<int>(sounds.size())))]);
+        sounds[static_cast<std::size_t>(GetRuntime().Get<engine::Random>().Range(0, static_cast<int>(sounds.size())))]);
     if (source->Clip() && source->IsActiveAndEnabled()) source->Play();
 }
 

@@ -7,8 +7,8 @@
 
 #include "creature/runtime/health/damage_reason.h"
 #include "creature/runtime/health/inflicter.h"
+#include "engine/event/event.h"
 #include "engine/net/network_behaviour.h"
-#include "engine/runtime/event.h"
 #include "engine/runtime/runtime.h"
 
 namespace vexmold {

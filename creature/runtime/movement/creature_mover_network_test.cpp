@@ -3,7 +3,7 @@
 
 #include "creature/runtime/movement/creature_mover.h"
 #include "creature/runtime/movement/owner_network_transform.h"
-#include "engine/input/scripted_input.h"
+#include "engine/input/input_event_queue.h"
 #include "engine/net/network_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -64,7 +64,7 @@ TEST(CreatureMoverNetwork, OtherPeersSeeATeleportAsOneJump) {
     EXPECT_NEAR(player.In([&] { return mover->GetTransform()->Position().x; }), destination.x, 0.01f);
 
     // Keys pressed on another peer do not steer a creature it does not own.
-    auto keys = host.In([&] { return engine::ScriptedInput::Install(*host.runtime); });
+    auto keys = host.In([&] { return engine::InputEventQueue::Install(*host.runtime); });
     keys->KeyDown(engine::KeyCode::W);
     session.Step(30);
     EXPECT_NEAR(host.In([&] { return onHost->GetTransform()->Position().z; }), 0.0f, 1e-3f);

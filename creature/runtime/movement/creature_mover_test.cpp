@@ -27,7 +27,7 @@
 #include "creature/runtime/seams/riding_seam.h"
 #include "creature/runtime/seams/statistics_seam.h"
 #include "engine/anim/animator.h"
-#include "engine/input/scripted_input.h"
+#include "engine/input/input_event_queue.h"
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -58,7 +58,7 @@ class CreatureMoverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterBuiltInCatalogue();
-        input = engine::ScriptedInput::Install(runtime);
+        input = engine::InputEventQueue::Install(runtime);
 
         engine::GameObject* ground = engine::GameObject::Create("Ground");
         ground->SetLayer(GroundLayer(runtime));
@@ -127,7 +127,7 @@ protected:
 
     engine::Runtime runtime;
     engine::Runtime::Scope scope{runtime};
-    std::shared_ptr<engine::ScriptedInput> input;
+    std::shared_ptr<engine::InputEventQueue> input;
     engine::Camera* camera = nullptr;
     CreatureConstructor* constructor = nullptr;
     CreatureMover* mover = nullptr;
@@ -506,6 +506,9 @@ TEST_F(CreatureMoverTest, EnablingSetsUpTheBodyAndBuoyancyBySwim) {
         EXPECT_TRUE(boneBody->IsKinematic());
         EXPECT_EQ(body->Constraints() & engine::kFreezeRotation, engine::kFreezeRotation);
     }
+    // The seams outlive this test's locals, and the mover calls them again when it is torn down.
+    runtime.Get<AbilitiesSeam>().hasAbility = nullptr;
+    runtime.Get<DivingSeam>().setBuoyancyEnabled = nullptr;
 }
 
 TEST_F(CreatureMoverTest, WalkKeysDismountARidingCreatureOnce) {
@@ -521,6 +524,7 @@ TEST_F(CreatureMoverTest, WalkKeysDismountARidingCreatureOnce) {
     Hold(KeyCode::W, 20);
     EXPECT_EQ(riding.dismountCount, 1);
     EXPECT_GT(Position().z, before.z + 0.2f);
+    riding.isRiding = nullptr;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/time/frame_loop.h"
+#include "engine/runtime/frame_loop.h"
 
 #include <chrono>
 #include <thread>

@@ -1,7 +1,7 @@
-// An input source driven by code: tests (and automation) queue what a user would do, and the
-// next frame's EarlyUpdate takes it. Typical use:
+// The queue of input events that the next frame's EarlyUpdate takes: in the game the window
+// fills it, and tests and automation script it the same way. Typical use:
 //
-//   auto input = ScriptedInput::Install(runtime);
+//   auto input = InputEventQueue::Install(runtime);
 //   input->MoveTo({100, 200});
 //   input->Press(PointerButton::Left);
 //   runtime.Tick(dt);          // the frame sees the press
@@ -18,10 +18,10 @@
 
 namespace engine {
 
-class ScriptedInput final : public InputSource {
+class InputEventQueue final : public InputSource {
 public:
-    // Makes a scripted source the runtime's input source and returns it.
-    static std::shared_ptr<ScriptedInput> Install(Runtime& runtime);
+    // Makes a new queue the runtime's input source and returns it.
+    static std::shared_ptr<InputEventQueue> Install(Runtime& runtime);
 
     void Drain(std::vector<InputEvent>& events) override;
 
