@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/net/udp_transport.h"
+#include "app/executable_for_tests.h"
 #include "engine/testing/child_process.h"
 #include "engine/testing/temporary_folder.h"
 
@@ -21,9 +22,7 @@ constexpr double kDeadlineSeconds = 30.0;
 // A failed join ends once the connect time-out has passed, well before this.
 constexpr double kFailDeadlineSeconds = 10.0;
 
-std::string Executable() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vexmold").string();
-}
+std::string Executable() { return vexmold::BuiltExecutable(); }
 
 class JoinFailureTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/executable_for_tests.h"
 #include "engine/testing/child_process.h"
 #include "engine/testing/temporary_folder.h"
 
@@ -17,9 +18,7 @@ using engine::testing::ChildProcess;
 
 constexpr double kDeadlineSeconds = 30.0;
 
-std::string Executable() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vexmold").string();
-}
+std::string Executable() { return vexmold::BuiltExecutable(); }
 
 std::unique_ptr<ChildProcess> Start(const engine::TemporaryFolder& data, const std::string& name,
                                     std::vector<std::string> arguments) {
