@@ -50,7 +50,8 @@ void DrawCreatures(benchmark::State& state, int count, const char* title) {
     // The start scene's creature and the others in the grid.
     for (int i = 1; i < count; ++i) {
         engine::GameObject* creature =
-            vexmold::BuildStartCreature(vexmold::StartSceneLook::Creature(), catalogue)->GetGameObject();
+            vexmold::BuildStartCreature(runtime, vexmold::StartSceneLook::Creature(), catalogue)
+                ->GetGameObject();
         const float x = static_cast<float>(i % side) * 1.6f - 0.8f * static_cast<float>(side - 1);
         creature->GetTransform()->SetPosition({x, 0.0f, static_cast<float>(i / side) * 1.6f});
         creature->GetTransform()->SetRotation(

@@ -89,13 +89,16 @@ CreatureData StartSceneLook::Creature() {
     return look;
 }
 
-CreatureConstructor* BuildStartCreature(const CreatureData& record, const ItemCatalogue& catalogue,
-                                        engine::Transform* parent) {
-    DatabaseManager* databases = DatabaseManager::Instance();
-    if (!databases) databases = engine::GameObject::Create("Databases")->AddComponent<DatabaseManager>();
+CreatureConstructor* BuildStartCreature(engine::SceneHost& host, const CreatureData& record,
+                                        const ItemCatalogue& catalogue, engine::Transform* parent) {
+    DatabaseManager* databases = DatabaseManager::In(host.GetRuntime());
+    if (!databases)
+        databases = engine::GameObject::Create(host, "Databases")->AddComponent<DatabaseManager>();
     catalogue.Register(*databases);
-    engine::GameObject* object = engine::Instantiate(
-        MakeCreatureTemplate({.name = record.name.empty() ? "Creature" : record.name}), parent);
+    const engine::Prefab prefab =
+        MakeCreatureTemplate({.name = record.name.empty() ? "Creature" : record.name});
+    engine::GameObject* object =
+        parent ? engine::Instantiate(prefab, parent) : engine::Instantiate(prefab, host);
     if (auto* body = object->GetComponent<engine::Rigidbody>()) {
         body->SetUseGravity(false);
         body->SetKinematic(true);
@@ -115,7 +118,7 @@ void RegisterStartScene(engine::SceneManager& scenes, std::shared_ptr<const Item
         settings.ambientMode = engine::AmbientMode::Flat;
         settings.ambientLight = {0.38f, 0.4f, 0.45f, 1.0f};
 
-        engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+        engine::GameObject* eye = engine::GameObject::Create(scene, "Main Camera");
         eye->SetTag(std::string(engine::Camera::kMainCameraTag));
         auto* camera = eye->AddComponent<engine::Camera>();
         camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
@@ -124,13 +127,13 @@ void RegisterStartScene(engine::SceneManager& scenes, std::shared_ptr<const Item
         eye->GetTransform()->SetPosition({0.0f, 1.3f, -3.4f});
         eye->GetTransform()->LookAt({0.0f, 0.5f, 0.0f});
 
-        engine::GameObject* sun = engine::GameObject::Create("Sun");
+        engine::GameObject* sun = engine::GameObject::Create(scene, "Sun");
         auto* light = sun->AddComponent<engine::Light>();
         light->SetType(engine::LightType::Directional);
         light->SetIntensity(0.9f);
         sun->GetTransform()->SetRotation(engine::Euler(50.0f, -30.0f, 0.0f));
 
-        engine::GameObject* ground = engine::GameObject::Create("Ground");
+        engine::GameObject* ground = engine::GameObject::Create(scene, "Ground");
         ground->AddComponent<engine::MeshFilter>()->SetSharedMesh(Plane(60.0f));
         ground->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
             Coloured("Ground", StartSceneLook::kGround, 0.0f, 0.0f));
@@ -139,7 +142,7 @@ void RegisterStartScene(engine::SceneManager& scenes, std::shared_ptr<const Item
             catalogue ? ItemCatalogue{}
                       : ItemCatalogue::LoadFile(runtime.Options().contentDir / ItemCatalogue::kFileName);
         CreatureConstructor* creature =
-            BuildStartCreature(StartSceneLook::Creature(), catalogue ? *catalogue : read);
+            BuildStartCreature(scene.Host(), StartSceneLook::Creature(), catalogue ? *catalogue : read);
         creature->GetTransform()->SetRotation(engine::Euler(0.0f, 180.0f, 0.0f));
     });
 }

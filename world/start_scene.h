@@ -33,9 +33,10 @@ void RegisterStartScene(engine::SceneManager& scenes);
 void RegisterStartScene(engine::SceneManager& scenes, std::shared_ptr<const ItemCatalogue> catalogue);
 
 // Builds `record` into the standard creature object through its constructor, with the pattern
-// shown and a kinematic body (it stays where it is put). The catalogue's items go into the
-// runtime's item databases (a database manager is made when there is none).
-CreatureConstructor* BuildStartCreature(const CreatureData& record, const ItemCatalogue& catalogue,
-                                        engine::Transform* parent = nullptr);
+// shown and a kinematic body (it stays where it is put): a root of the host's active scene, or a
+// child of `parent` (an object of the same host). The catalogue's items go into the host's item
+// databases (a database manager is made when there is none).
+CreatureConstructor* BuildStartCreature(engine::SceneHost& host, const CreatureData& record,
+                                        const ItemCatalogue& catalogue, engine::Transform* parent = nullptr);
 
 }  // namespace vexmold

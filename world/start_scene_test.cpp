@@ -30,7 +30,7 @@ class StartSceneTest : public ::testing::Test {
 protected:
     // A photo of the creature with the given look, turned to face the photographer.
     std::shared_ptr<engine::Texture2D> Photo(const CreatureData& look, const char* png) {
-        engine::GameObject* creature = BuildStartCreature(look, catalogue)->GetGameObject();
+        engine::GameObject* creature = BuildStartCreature(runtime, look, catalogue)->GetGameObject();
         creature->GetTransform()->SetRotation(engine::Euler(0.0f, 135.0f, 0.0f));
         auto sprite =
             ThumbnailRenderer::Render(creature, kPhotoBackground, 256, std::filesystem::current_path() / png);
@@ -63,7 +63,7 @@ TEST_F(StartSceneTest, PhotoOfTheCreatureShowsItsBodyColourAndBothEyes) {
 
 TEST_F(StartSceneTest, TheCreatureIsAValidRecordThatBuildsEveryPartAndItsTwin) {
     const CreatureData look = StartSceneLook::Creature();
-    CreatureConstructor* creature = BuildStartCreature(look, catalogue);
+    CreatureConstructor* creature = BuildStartCreature(runtime, look, catalogue);
     std::string reason;
     EXPECT_TRUE(CreatureValidator::Validate(look, DatabaseManager::Of(runtime), &reason))
         << reason;  // against the items just registered
@@ -76,7 +76,7 @@ TEST_F(StartSceneTest, TheCreatureIsAValidRecordThatBuildsEveryPartAndItsTwin) {
 // A leg drawn from a folded bone chain collapses into flat sheets whose faces lie across their
 // vertex normals and speckle in depth; a round tube's faces follow their normals.
 TEST_F(StartSceneTest, BothLegsBakeIntoRoundTubes) {
-    CreatureConstructor* creature = BuildStartCreature(StartSceneLook::Creature(), catalogue);
+    CreatureConstructor* creature = BuildStartCreature(runtime, StartSceneLook::Creature(), catalogue);
     ASSERT_EQ(creature->LegConstructors().size(), 2u);
     for (const auto& entry : creature->LegConstructors()) {
         auto* skinned = entry->GetGameObject()->GetComponentInChildren<engine::SkinnedMeshRenderer>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/time/time.h"
 
@@ -24,7 +25,13 @@ RoutineHandle InvokeUtility::InvokeAtFrameEnd(const engine::Ref<engine::Behaviou
 RoutineHandle InvokeUtility::InvokeOverTime(const engine::Ref<engine::Behaviour>& host,
                                             std::function<void(float)> onProgress, float duration,
                                             float speed) {
-    return engine::StartRoutine(host, InvokeOverTimeRoutine(std::move(onProgress), duration, speed));
+    engine::Behaviour* owner = host.Get();
+    if (!owner) {
+        engine::Log::Error("A routine cannot start without an owner");
+        return {};
+    }
+    return engine::StartRoutine(
+        host, InvokeOverTimeRoutine(owner->GetRuntime().GetTime(), std::move(onProgress), duration, speed));
 }
 
 RoutineHandle InvokeUtility::InvokeWhen(const engine::Ref<engine::Behaviour>& host,
@@ -42,8 +49,8 @@ Routine InvokeUtility::InvokeAtFrameEndRoutine(std::function<void()> action) {
     if (action) action();
 }
 
-Routine InvokeUtility::InvokeOverTimeRoutine(std::function<void(float)> onProgress, float duration,
-                                             float speed) {
+Routine InvokeUtility::InvokeOverTimeRoutine(const engine::Time& time, std::function<void(float)> onProgress,
+                                             float duration, float speed) {
     const auto report = [&onProgress](float progress) {
         if (onProgress) onProgress(progress);
     };
@@ -53,7 +60,7 @@ Routine InvokeUtility::InvokeOverTimeRoutine(std::function<void(float)> onProgre
     }
     float elapsed = 0.0f;
     for (;;) {
-        elapsed += engine::Runtime::Current().GetTime().DeltaTime() * speed;
+        elapsed += time.DeltaTime() * speed;
         const float progress = std::clamp(elapsed / duration, 0.0f, 1.0f);
         report(progress);
         co_await engine::WaitNextFrame{};

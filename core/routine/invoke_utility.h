@@ -7,6 +7,10 @@
 #include "engine/routine/routine_scheduler.h"
 #include "engine/scene/behaviour.h"
 
+namespace engine {
+class Time;
+}
+
 namespace vexmold {
 
 class InvokeUtility {
@@ -30,7 +34,9 @@ public:
 
     static engine::Routine InvokeRoutine(std::function<void()> action, float delay);
     static engine::Routine InvokeAtFrameEndRoutine(std::function<void()> action);
-    static engine::Routine InvokeOverTimeRoutine(std::function<void(float)> onProgress, float duration,
+    // Reads the frame time from `time`, the clock of the runtime the routine runs in.
+    static engine::Routine InvokeOverTimeRoutine(const engine::Time& time,
+                                                 std::function<void(float)> onProgress, float duration,
                                                  float speed = 1.0f);
     static engine::Routine InvokeWhenRoutine(std::function<bool()> predicate, std::function<void()> action);
 };

@@ -15,6 +15,7 @@
 #include "core/singleton/scene_singleton.h"
 #include "engine/log/log.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/save_step.h"
 
 namespace vexmold {
 
@@ -65,7 +66,10 @@ public:
         Load();
     }
 
-    virtual void Save() { SaveUtility::SaveRecord(Path(), data, Passphrase()); }
+    virtual void Save() {
+        SaveUtility::SaveRecord(Path(), data, Passphrase(),
+                                this->GetRuntime().template Find<engine::SaveStepHook>());
+    }
 
     virtual void Load() {
         auto loaded = SaveUtility::LoadRecord<TData>(Path(), Passphrase());

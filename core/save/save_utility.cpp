@@ -24,11 +24,11 @@ std::filesystem::path SaveUtility::BackupPath(const std::filesystem::path& path)
 }
 
 void SaveUtility::SaveText(const std::filesystem::path& path, std::string_view json,
-                           std::string_view passphrase) {
+                           std::string_view passphrase, const engine::SaveStepHook* hook) {
     const std::string text = PassphraseCipher::Encrypt(json, passphrase);
     const auto temporary = TemporaryPath(path);
-    engine::WriteTextFileDurably(temporary, text);
-    engine::ReplaceWithBackup(temporary, path, BackupPath(path));
+    engine::WriteTextFileDurably(temporary, text, hook);
+    engine::ReplaceWithBackup(temporary, path, BackupPath(path), hook);
 }
 
 std::optional<std::string> SaveUtility::TryLoadText(const std::filesystem::path& file,

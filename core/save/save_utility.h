@@ -11,6 +11,10 @@
 
 #include "engine/json/json_archive.h"
 
+namespace engine {
+struct SaveStepHook;
+}
+
 namespace vexmold {
 
 class SaveUtility {
@@ -22,9 +26,11 @@ public:
 
     // Writes the record by the save protocol. Serialising and enciphering errors and I/O errors
     // that the replace cannot recover from reach the caller; the main file is then unchanged.
+    // `hook` is the saving runtime's save-step hook, if it has one.
     template <class T>
-    static void SaveRecord(const std::filesystem::path& path, const T& record, std::string_view passphrase) {
-        SaveText(path, engine::ToJson(record), passphrase);
+    static void SaveRecord(const std::filesystem::path& path, const T& record, std::string_view passphrase,
+                           const engine::SaveStepHook* hook = nullptr) {
+        SaveText(path, engine::ToJson(record), passphrase, hook);
     }
 
     // The record of the main file, else of the backup; a new default record when neither file
@@ -54,7 +60,7 @@ public:
     static std::optional<std::string> TryLoadText(const std::filesystem::path& file,
                                                   std::string_view passphrase);
     static void SaveText(const std::filesystem::path& path, std::string_view json,
-                         std::string_view passphrase);
+                         std::string_view passphrase, const engine::SaveStepHook* hook = nullptr);
 
     static std::filesystem::path TemporaryPath(const std::filesystem::path& path);
     static std::filesystem::path BackupPath(const std::filesystem::path& path);

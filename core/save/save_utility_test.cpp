@@ -7,7 +7,6 @@
 #include "core/cipher/passphrase_cipher.h"
 #include "core/save/save_test_records.h"
 #include "engine/crypto/base64.h"
-#include "engine/runtime/runtime.h"
 #include "engine/storage/save_step.h"
 #include "engine/testing/temporary_folder.h"
 
@@ -23,15 +22,12 @@ using testing::WriteBytes;
 class SaveUtilityTest : public ::testing::Test {
 protected:
     engine::TemporaryFolder folder;
-    engine::Runtime runtime{{.name = "save", .dataDir = folder.Path()}};
-    engine::Runtime::Scope scope{runtime};
+    engine::SaveStepHook hook;
     fs::path path = folder / "progress.json";
     fs::path backup = SaveUtility::BackupPath(path);
     fs::path temporary = SaveUtility::TemporaryPath(path);
 
-    void FailAt(std::function<void(engine::SaveStep)> hook) {
-        runtime.Get<engine::SaveStepHook>().beforeStep = std::move(hook);
-    }
+    void FailAt(std::function<void(engine::SaveStep)> beforeStep) { hook.beforeStep = std::move(beforeStep); }
 };
 
 TEST_F(SaveUtilityTest, AnEmptyPassphraseWritesPlainJson) {
@@ -101,7 +97,7 @@ TEST_F(SaveUtilityTest, AnIoErrorDuringTheReplaceStillLeavesTheNewRecordAsMain) 
         if (step == engine::SaveStep::LinkBackup)
             throw std::system_error(EIO, std::generic_category(), "injected");
     });
-    SaveUtility::SaveRecord(path, MakeProgress(3), "secret");
+    SaveUtility::SaveRecord(path, MakeProgress(3), "secret", &hook);
     EXPECT_EQ(SaveUtility::TryLoadFile<Progress>(path, "secret"), MakeProgress(3));
     EXPECT_EQ(ReadBytes(backup), previousBackup);
     EXPECT_FALSE(fs::exists(temporary));
@@ -144,7 +140,7 @@ TEST_F(SaveUtilityTest, ASaveInterruptedAtAnyStepLeavesAReadableRecord) {
             FailAt([&](SaveStep step) {
                 if (step == c.step) throw Crash{};
             });
-            EXPECT_THROW(SaveUtility::SaveRecord(path, MakeProgress(2), passphrase), Crash) << at;
+            EXPECT_THROW(SaveUtility::SaveRecord(path, MakeProgress(2), passphrase, &hook), Crash) << at;
             FailAt(nullptr);
             const auto main = SaveUtility::TryLoadFile<Progress>(path, passphrase);
             ASSERT_TRUE(main) << "step " << at << ": the main file itself is readable";

@@ -85,10 +85,6 @@ engine::DeviceType SystemUtility::CurrentDeviceType(engine::Runtime& runtime) {
     return Info(runtime).GetDeviceType();
 }
 
-engine::DeviceType SystemUtility::CurrentDeviceType() {
-    return CurrentDeviceType(engine::Runtime::Current());
-}
-
 engine::Platform SystemUtility::CurrentPlatform(engine::Runtime& runtime) {
     return Info(runtime).GetPlatform();
 }

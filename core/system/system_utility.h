@@ -44,9 +44,6 @@ public:
         return CurrentDeviceType(runtime) == type;
     }
     static engine::Platform CurrentPlatform(engine::Runtime& runtime);
-    // The same for the current runtime, for static helpers that have no owner to ask.
-    static engine::DeviceType CurrentDeviceType();
-    static bool IsDeviceType(engine::DeviceType type) { return CurrentDeviceType() == type; }
 
     // Copies `source` to `destination` unless the destination exists; never overwrites.
     // Throws FileNotFoundError when `source` is not a file.

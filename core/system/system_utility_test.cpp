@@ -72,13 +72,12 @@ TEST(DeviceTypeTest, DesktopByDefaultAndASettingOfTheRuntime) {
     runtime.Get<engine::SystemInfo>().SetDeviceType(DeviceType::Handheld);
     EXPECT_TRUE(SystemUtility::IsDeviceType(runtime, DeviceType::Handheld));
     EXPECT_FALSE(SystemUtility::IsDeviceType(runtime, DeviceType::Desktop));
-    EXPECT_TRUE(SystemUtility::IsDeviceType(DeviceType::Handheld)) << "the current runtime's";
     EXPECT_EQ(SystemUtility::CurrentPlatform(runtime), engine::Platform::Linux);
 
     engine::Runtime other;
     engine::Runtime::Scope otherScope(other);
-    EXPECT_TRUE(SystemUtility::IsDeviceType(runtime, DeviceType::Handheld));
-    EXPECT_TRUE(SystemUtility::IsDeviceType(DeviceType::Desktop)) << "now the other's";
+    EXPECT_TRUE(SystemUtility::IsDeviceType(runtime, DeviceType::Handheld)) << "whichever runtime is current";
+    EXPECT_TRUE(SystemUtility::IsDeviceType(other, DeviceType::Desktop)) << "the other has its own";
 }
 
 class FileHelpersTest : public ::testing::Test {

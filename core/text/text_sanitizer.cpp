@@ -14,21 +14,23 @@ std::string TextSanitizer::Trim(std::string_view text) {
     return edges.ReplaceAll(text, "");
 }
 
-bool TextSanitizer::TrySanitize(std::string_view text, int maxLength, bool checkProfanity, std::string& result) {
+bool TextSanitizer::TrySanitize(engine::Runtime& runtime, std::string_view text, int maxLength,
+                                bool checkProfanity, std::string& result) {
     result.clear();
     std::string cleaned = Trim(TextUtility::StripIgnored(text));
     if (cleaned.empty()) return false;
     if (maxLength < 0 || engine::Utf16Length(cleaned) > static_cast<std::size_t>(maxLength)) {
-        INotifier::Notify(engine::Runtime::CurrentOrNull(), TextUtility::Localize(kTooLongTitle),
-                          TextUtility::Localize(kTooLongMessage, {maxLength}));
+        INotifier::Notify(&runtime, TextUtility::Localize(runtime, kTooLongTitle),
+                          TextUtility::Localize(runtime, kTooLongMessage, {maxLength}));
         return false;
     }
     if (checkProfanity) {
         const std::vector<std::string> words =
-            engine::IProfanityFilter::Current().ListAll(cleaned, engine::ProfanitySources::All);
+            engine::IProfanityFilter::Of(runtime).ListAll(cleaned, engine::ProfanitySources::All);
         if (!words.empty()) {
-            INotifier::Notify(engine::Runtime::CurrentOrNull(), TextUtility::Localize(kProfanityTitle),
-                              TextUtility::Localize(kProfanityMessage, {TextUtility::JoinList(words)}));
+            INotifier::Notify(
+                &runtime, TextUtility::Localize(runtime, kProfanityTitle),
+                TextUtility::Localize(runtime, kProfanityMessage, {TextUtility::JoinList(words)}));
             return false;
         }
     }

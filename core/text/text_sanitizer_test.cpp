@@ -55,7 +55,9 @@ public:
 
 class TextSanitizerTest : public ::testing::Test {
 protected:
-    TextSanitizerTest() : runtime(Options()), scope(runtime) { engine::IProfanityFilter::SetCurrent(filter); }
+    TextSanitizerTest() : runtime(Options()), scope(runtime) {
+        engine::IProfanityFilter::Set(runtime, filter);
+    }
     static engine::RuntimeOptions Options() {
         engine::RuntimeOptions options;
         options.contentDir = VEXMOLD_CONTENT_DIR;
@@ -89,7 +91,7 @@ TEST_F(TextSanitizerTest, StripsTrimsAndChecksTheLength) {
     for (const Case& c : cases) {
         notices->shown.clear();
         std::string result = "stale";
-        EXPECT_EQ(TextSanitizer::TrySanitize(c.text, c.maxLength, false, result), c.ok) << c.text;
+        EXPECT_EQ(TextSanitizer::TrySanitize(runtime, c.text, c.maxLength, false, result), c.ok) << c.text;
         EXPECT_EQ(result, c.result) << c.text;
         EXPECT_EQ(notices->shown.size(), c.dialog ? 1u : 0u) << c.text;
     }
@@ -98,7 +100,7 @@ TEST_F(TextSanitizerTest, StripsTrimsAndChecksTheLength) {
 
 TEST_F(TextSanitizerTest, TheLengthNoticeNamesTheLimit) {
     std::string result;
-    EXPECT_FALSE(TextSanitizer::TrySanitize("far too long", 5, true, result));
+    EXPECT_FALSE(TextSanitizer::TrySanitize(runtime, "far too long", 5, true, result));
     ASSERT_EQ(notices->shown.size(), 1u);
     EXPECT_EQ(notices->shown[0].title, "Too long");
     EXPECT_EQ(notices->shown[0].message, "Please use at most 5 characters.");
@@ -107,16 +109,36 @@ TEST_F(TextSanitizerTest, TheLengthNoticeNamesTheLimit) {
 
 TEST_F(TextSanitizerTest, ProfanityAsksEverySourceAndListsTheWords) {
     std::string result;
-    EXPECT_TRUE(TextSanitizer::TrySanitize("nice name", 20, true, result));
+    EXPECT_TRUE(TextSanitizer::TrySanitize(runtime, "nice name", 20, true, result));
     EXPECT_EQ(result, "nice name");
     EXPECT_TRUE(notices->shown.empty());
 
-    EXPECT_FALSE(TextSanitizer::TrySanitize("heck darn", 20, true, result));
+    EXPECT_FALSE(TextSanitizer::TrySanitize(runtime, "heck darn", 20, true, result));
     EXPECT_EQ(result, "");
     EXPECT_EQ(filter->lastSources, engine::ProfanitySources::All);
     ASSERT_EQ(notices->shown.size(), 1u);
     EXPECT_EQ(notices->shown[0].title, "Not allowed");
     EXPECT_EQ(notices->shown[0].message, "Please do not use heck and darn.");
+}
+
+// A host and its clients share a process: the text is checked and answered in the runtime it was
+// typed in, not in the one that happens to be current.
+TEST_F(TextSanitizerTest, TheTypingRuntimeFiltersAndNotifiesWhicheverIsCurrent) {
+    engine::Runtime other;  // no content: none of the notice texts in its string table
+    engine::Runtime::Scope otherScope(other);
+    const auto otherFilter = std::make_shared<CountingFilter>();
+    engine::IProfanityFilter::Set(other, otherFilter);
+    const auto otherNotices = ShownNotices::In(other);
+    std::string result;
+    EXPECT_FALSE(TextSanitizer::TrySanitize(runtime, "heck no", 20, true, result));
+    EXPECT_EQ(filter->calls, 1);
+    EXPECT_EQ(otherFilter->calls, 0);
+    ASSERT_EQ(notices->shown.size(), 1u);
+    EXPECT_EQ(notices->shown[0].title, "Not allowed");
+    EXPECT_EQ(notices->shown[0].message, "Please do not use heck.");
+    EXPECT_FALSE(TextSanitizer::TrySanitize(runtime, "far too long", 5, false, result));
+    EXPECT_EQ(notices->shown.size(), 2u);
+    EXPECT_TRUE(otherNotices->shown.empty());
 }
 
 TEST(TextSanitizerRealFilterTest, TheShippedWordListsAreUsed) {
@@ -126,8 +148,8 @@ TEST(TextSanitizerRealFilterTest, TheShippedWordListsAreUsed) {
     engine::Runtime::Scope scope(runtime);
     const auto notices = ShownNotices::In(runtime);
     std::string result;
-    EXPECT_FALSE(TextSanitizer::TrySanitize("Shit Happens", 30, true, result));
-    EXPECT_TRUE(TextSanitizer::TrySanitize("Shiitake", 30, true, result));
+    EXPECT_FALSE(TextSanitizer::TrySanitize(runtime, "Shit Happens", 30, true, result));
+    EXPECT_TRUE(TextSanitizer::TrySanitize(runtime, "Shiitake", 30, true, result));
     EXPECT_EQ(notices->shown.size(), 1u);
 }
 
@@ -138,7 +160,7 @@ TEST(TextSanitizerWithoutDialogTest, TheMessageIsLoggedWhenNothingShowsIt) {
     engine::Runtime::Scope scope(runtime);
     engine::LogCapture log;
     std::string result;
-    EXPECT_FALSE(TextSanitizer::TrySanitize("far too long", 3, false, result));
+    EXPECT_FALSE(TextSanitizer::TrySanitize(runtime, "far too long", 3, false, result));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Please use at most 3 characters."), 1);
 }
 

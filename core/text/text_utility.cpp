@@ -1,11 +1,12 @@
 #include "core/text/text_utility.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
 #include "engine/text/localization.h"
 #include "engine/text/pattern.h"
 
@@ -113,6 +114,12 @@ std::string TextUtility::FormatValue(long long value, bool formatted) {
 
 std::string TextUtility::Localize(std::string_view key, std::span<const engine::FormatArgument> arguments) {
     return engine::FormatComposite(engine::Localization::Current().GetString(kStringTable, key), arguments);
+}
+
+std::string TextUtility::Localize(engine::Runtime& runtime, std::string_view key,
+                                  std::span<const engine::FormatArgument> arguments) {
+    return engine::FormatComposite(runtime.Get<engine::Localization>().GetString(kStringTable, key),
+                                   arguments);
 }
 
 bool TextUtility::HasEntry(std::string_view key) { return engine::Localization::Current().HasEntry(kStringTable, key); }

@@ -13,6 +13,10 @@
 #include "engine/math/color.h"
 #include "engine/text/composite_format.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace vexmold {
 
 class TextUtility {
@@ -53,6 +57,14 @@ public:
     static std::string Localize(std::string_view key, std::span<const engine::FormatArgument> arguments);
     static std::string Localize(std::string_view key, std::initializer_list<engine::FormatArgument> arguments = {}) {
         return Localize(key, std::span<const engine::FormatArgument>(arguments.begin(), arguments.size()));
+    }
+    // The same from the runtime's own string tables (its content and language).
+    static std::string Localize(engine::Runtime& runtime, std::string_view key,
+                                std::span<const engine::FormatArgument> arguments);
+    static std::string Localize(engine::Runtime& runtime, std::string_view key,
+                                std::initializer_list<engine::FormatArgument> arguments = {}) {
+        return Localize(runtime, key,
+                        std::span<const engine::FormatArgument>(arguments.begin(), arguments.size()));
     }
     static bool HasEntry(std::string_view key);
     // Hands new format arguments to a localised label through its SetArguments (nothing for a

@@ -44,11 +44,11 @@ AudioSource* AudioSourceUtility::CopyAudioSource(const AudioSource* source, engi
     return copy;
 }
 
-AudioSource* AudioSourceUtility::PlayClipAt(const engine::AudioClipPtr& clip,
+AudioSource* AudioSourceUtility::PlayClipAt(engine::SceneHost& host, const engine::AudioClipPtr& clip,
                                             std::optional<engine::Vec3> position, float volume,
                                             engine::AudioMixerGroupPtr mixerGroup) {
     if (!clip) return nullptr;
-    engine::GameObject* object = engine::GameObject::Create("One shot audio");
+    engine::GameObject* object = engine::GameObject::Create(host, "One shot audio");
     object->GetTransform()->SetPosition(position.value_or(engine::Vec3(0.0f)));
     auto* source = object->AddComponent<AudioSource>();
     if (mixerGroup) source->SetOutputAudioMixerGroup(std::move(mixerGroup));

@@ -11,6 +11,7 @@
 namespace engine {
 class AudioSource;
 class GameObject;
+class SceneHost;
 }  // namespace engine
 
 namespace vexmold {
@@ -22,10 +23,11 @@ public:
     static engine::AudioSource* CopyAudioSource(const engine::AudioSource* source,
                                                 engine::GameObject* target);
 
-    // Plays `clip` at once from a new object at `position` (positional sound), or at the origin
-    // as flat sound when no position is given. The object is destroyed after the clip's length
-    // times the time scale (at least 0.01) in game time. Nothing, and null, without a clip.
-    static engine::AudioSource* PlayClipAt(const engine::AudioClipPtr& clip,
+    // Plays `clip` at once from a new object of the host's active scene at `position`
+    // (positional sound), or at the origin as flat sound when no position is given. The object is destroyed
+    // after the clip's length times the time scale (at least 0.01) in game time. Nothing, and null, without a
+    // clip.
+    static engine::AudioSource* PlayClipAt(engine::SceneHost& host, const engine::AudioClipPtr& clip,
                                            std::optional<engine::Vec3> position = std::nullopt,
                                            float volume = 1.0f,
                                            engine::AudioMixerGroupPtr mixerGroup = nullptr);

@@ -32,7 +32,8 @@ TEST_F(AudioSourceUtilityTest, PlayClipAtDestroysItsObjectAfterTheClipScaledByTh
         engine::Runtime local;
         engine::Runtime::Scope localScope(local);
         local.GetTime().SetTimeScale(c.timeScale);
-        AudioSource* source = AudioSourceUtility::PlayClipAt(clip, engine::Vec3(1.0f, 2.0f, 3.0f), 0.4f);
+        AudioSource* source =
+            AudioSourceUtility::PlayClipAt(local, clip, engine::Vec3(1.0f, 2.0f, 3.0f), 0.4f);
         ASSERT_NE(source, nullptr);
         EXPECT_TRUE(source->IsPlaying());
         EXPECT_FLOAT_EQ(source->Volume(), 0.4f);
@@ -48,7 +49,7 @@ TEST_F(AudioSourceUtilityTest, PlayClipAtDestroysItsObjectAfterTheClipScaledByTh
 
 TEST_F(AudioSourceUtilityTest, PlayClipAtWithoutPositionIsFlatAndWithoutClipDoesNothing) {
     auto group = std::make_shared<engine::AudioMixerGroup>("Effects");
-    AudioSource* flat = AudioSourceUtility::PlayClipAt(clip, std::nullopt, 1.0f, group);
+    AudioSource* flat = AudioSourceUtility::PlayClipAt(runtime, clip, std::nullopt, 1.0f, group);
     ASSERT_NE(flat, nullptr);
     EXPECT_FLOAT_EQ(flat->SpatialBlend(), 0.0f);
     EXPECT_EQ(flat->GetTransform()->Position(), engine::Vec3(0.0f));
@@ -58,7 +59,7 @@ TEST_F(AudioSourceUtilityTest, PlayClipAtWithoutPositionIsFlatAndWithoutClipDoes
         "speaker", [this](engine::GameObject& root) { root.AddComponent<AudioSource>()->SetClip(clip); }};
     EXPECT_TRUE(engine::Instantiate(speaker)->GetComponent<AudioSource>()->IsPlaying());
     const std::size_t objects = runtime.ObjectCount();
-    EXPECT_EQ(AudioSourceUtility::PlayClipAt(nullptr), nullptr);
+    EXPECT_EQ(AudioSourceUtility::PlayClipAt(runtime, nullptr), nullptr);
     EXPECT_EQ(runtime.ObjectCount(), objects);
 }
 

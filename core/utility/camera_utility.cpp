@@ -17,11 +17,6 @@ engine::Camera* FirstTagged(const engine::Scene& scene) {
 }
 }  // namespace
 
-engine::Camera* CameraUtility::FindMainCamera() {
-    engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
-    return runtime ? FindMainCamera(*runtime) : nullptr;
-}
-
 engine::Camera* CameraUtility::FindMainCamera(engine::Runtime& runtime) {
     if (engine::Camera* main = engine::Camera::Main(runtime)) return main;
     engine::SceneManager& scenes = runtime.Scenes();

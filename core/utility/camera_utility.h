@@ -12,7 +12,6 @@ class CameraUtility {
 public:
     // The engine's main camera; else the first camera tagged as main even if it is disabled or
     // on an inactive object; else null.
-    static engine::Camera* FindMainCamera();
     static engine::Camera* FindMainCamera(engine::Runtime& runtime);
 };
 

@@ -48,7 +48,7 @@ TEST_F(InterfaceUtilityTest, TouchesOverTheInterfaceCountWhenTheyBeginOrEnd) {
     engine::RectTransform* button = engine::CreateUiObject("button", canvas->GetTransform());
     button->GetTransform()->SetPosition({100, 100, 0});
     button->GetGameObject()->AddComponent<engine::Image>();
-    EXPECT_FALSE(CanvasUtility::IsTouchOverUI());
+    EXPECT_FALSE(CanvasUtility::IsTouchOverUI(runtime));
     struct Step {
         const char* what;
         void (*act)(engine::InputEventQueue&);
@@ -76,7 +76,7 @@ TEST_F(InterfaceUtilityTest, TouchesOverTheInterfaceCountWhenTheyBeginOrEnd) {
     for (const Step& step : steps) {
         step.act(*ui.input);
         ui.Frame();
-        EXPECT_EQ(CanvasUtility::IsTouchOverUI(), step.over) << step.what;
+        EXPECT_EQ(CanvasUtility::IsTouchOverUI(runtime), step.over) << step.what;
     }
 }
 

@@ -5,7 +5,6 @@
 #include "engine/math/ray.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 
 namespace vexmold {
@@ -22,15 +21,14 @@ void PhysicsUtility::TeleportBody(engine::Rigidbody& body, const Vec3& position,
     body.SetInterpolation(mode);
 }
 
-std::optional<Vec3> PhysicsUtility::FindSurface(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                float angleStep, int rings, int raysPerRing,
-                                                std::uint32_t layerMask, const Vec3& up, float minDot,
-                                                engine::RaycastHit& hit) {
+std::optional<Vec3> PhysicsUtility::FindSurface(engine::PhysicsWorld& world, const Vec3& origin,
+                                                const Vec3& direction, float maxDistance, float angleStep,
+                                                int rings, int raysPerRing, std::uint32_t layerMask,
+                                                const Vec3& up, float minDot, engine::RaycastHit& hit) {
     hit = {};
     const float length = glm::length(direction);
     if (!(length > 1e-9f) || !std::isfinite(length)) return std::nullopt;
     const Vec3 forward = direction / length;
-    engine::PhysicsWorld& world = engine::PhysicsWorld::Of(engine::Runtime::Current());
     engine::QueryFilter filter;
     filter.layerMask = layerMask;
     const auto accept = [&](const Vec3& along) -> bool {

@@ -9,8 +9,9 @@
 #include "engine/physics/physics_query.h"
 
 namespace engine {
+class PhysicsWorld;
 class Rigidbody;
-}
+}  // namespace engine
 
 namespace vexmold {
 
@@ -21,15 +22,15 @@ public:
     static void TeleportBody(engine::Rigidbody& body, const engine::Vec3& position,
                              const engine::Quat& rotation);
 
-    // Casts from `origin` along `direction`; a hit whose normal · `up` exceeds `minDot` is the
+    // Casts in `world` from `origin` along `direction`; a hit whose normal · `up` exceeds `minDot` is the
     // surface. Otherwise a fan of rays is cast ring by ring (ring i tilted i × `angleStep`
     // degrees from `direction`, `raysPerRing` rays spread evenly around it) and the first
     // acceptable hit wins. Returns the surface point, and fills `hit`, or returns none.
-    static std::optional<engine::Vec3> FindSurface(const engine::Vec3& origin, const engine::Vec3& direction,
-                                                   float maxDistance, float angleStep, int rings,
-                                                   int raysPerRing, std::uint32_t layerMask,
-                                                   const engine::Vec3& up, float minDot,
-                                                   engine::RaycastHit& hit);
+    static std::optional<engine::Vec3> FindSurface(engine::PhysicsWorld& world, const engine::Vec3& origin,
+                                                   const engine::Vec3& direction, float maxDistance,
+                                                   float angleStep, int rings, int raysPerRing,
+                                                   std::uint32_t layerMask, const engine::Vec3& up,
+                                                   float minDot, engine::RaycastHit& hit);
 };
 
 }  // namespace vexmold

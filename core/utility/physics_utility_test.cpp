@@ -71,8 +71,9 @@ TEST_F(PhysicsUtilityTest, TeleportPlacesBodyAndTransformAtOnce) {
 TEST_F(PhysicsUtilityTest, FindSurfaceTakesTheFirstRayOnFlatGround) {
     Box({0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
     engine::RaycastHit hit;
-    const auto point = PhysicsUtility::FindSurface({1.0f, 3.0f, 2.0f}, -engine::axis::Up, 10.0f, 20.0f, 3, 8,
-                                                   engine::kAllLayers, engine::axis::Up, 0.7f, hit);
+    const auto point =
+        PhysicsUtility::FindSurface(engine::PhysicsWorld::Of(runtime), {1.0f, 3.0f, 2.0f}, -engine::axis::Up,
+                                    10.0f, 20.0f, 3, 8, engine::kAllLayers, engine::axis::Up, 0.7f, hit);
     ASSERT_TRUE(point);
     EXPECT_NEAR(point->x, 1.0f, 1e-5f);
     EXPECT_NEAR(point->y, 0.0f, 1e-5f);
@@ -87,21 +88,23 @@ TEST_F(PhysicsUtilityTest, FindSurfaceFansOutPastASteepFaceAndRespectsTheMask) {
         Box({0.0f, 0.0f, 0.0f}, {2.0f, 0.2f, 2.0f}, {0.0f, 0.0f, 60.0f});  // steep faces under the origin
     const Vec3 origin(0.0f, 3.0f, 0.0f);
     engine::RaycastHit hit;
-    const auto point = PhysicsUtility::FindSurface(origin, -engine::axis::Up, 10.0f, 20.0f, 2, 8,
-                                                   engine::kAllLayers, engine::axis::Up, 0.9f, hit);
+    const auto point =
+        PhysicsUtility::FindSurface(engine::PhysicsWorld::Of(runtime), origin, -engine::axis::Up, 10.0f,
+                                    20.0f, 2, 8, engine::kAllLayers, engine::axis::Up, 0.9f, hit);
     ASSERT_TRUE(point);
     EXPECT_NEAR(point->y, -2.0f, 1e-4f);
     EXPECT_GT(glm::length(Vec3(point->x, 0.0f, point->z)), 1.0f) << "found by a tilted ray";
     EXPECT_NE(hit.collider->GetGameObject(), ramp);
 
     // Steeper than anything there: no surface, and an empty hit.
-    EXPECT_FALSE(PhysicsUtility::FindSurface(origin, -engine::axis::Up, 10.0f, 20.0f, 2, 8,
-                                             engine::kAllLayers, engine::axis::Up, 1.0f, hit));
+    EXPECT_FALSE(PhysicsUtility::FindSurface(engine::PhysicsWorld::Of(runtime), origin, -engine::axis::Up,
+                                             10.0f, 20.0f, 2, 8, engine::kAllLayers, engine::axis::Up, 1.0f,
+                                             hit));
     EXPECT_EQ(hit.collider, nullptr);
     // With only the ramp's layer in the mask the ground is not seen.
     ramp->SetLayer(8);
-    EXPECT_FALSE(PhysicsUtility::FindSurface(origin, -engine::axis::Up, 10.0f, 20.0f, 2, 8, 1u << 8,
-                                             engine::axis::Up, 0.9f, hit));
+    EXPECT_FALSE(PhysicsUtility::FindSurface(engine::PhysicsWorld::Of(runtime), origin, -engine::axis::Up,
+                                             10.0f, 20.0f, 2, 8, 1u << 8, engine::axis::Up, 0.9f, hit));
 }
 
 }  // namespace

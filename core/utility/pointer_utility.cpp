@@ -23,12 +23,10 @@ bool SceneObjectUtility::IsUnderMouse(const engine::GameObject* object) {
     return hit && hit->collider && hit->collider->GetGameObject() == object;
 }
 
-bool CanvasUtility::IsTouchOverUI() {
-    engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
-    if (!runtime) return false;
-    engine::EventSystem* system = engine::EventSystem::Current(*runtime);
+bool CanvasUtility::IsTouchOverUI(engine::Runtime& runtime) {
+    engine::EventSystem* system = engine::EventSystem::Current(runtime);
     if (!system) return false;
-    for (const engine::Touch& touch : engine::Input::Of(*runtime).Touches()) {
+    for (const engine::Touch& touch : engine::Input::Of(runtime).Touches()) {
         const bool edge =
             touch.phase == engine::TouchPhase::Began || touch.phase == engine::TouchPhase::Ended;
         if (edge && !system->RaycastUi(touch.position).empty()) return true;

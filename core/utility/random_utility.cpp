@@ -10,10 +10,8 @@ struct ShuffleGenerator {
 };
 }  // namespace
 
-engine::Random& RandomUtility::Generator() {
-    if (engine::Runtime* runtime = engine::Runtime::CurrentOrNull()) return runtime->Get<ShuffleGenerator>().random;
-    static ShuffleGenerator processWide;
-    return processWide.random;
+engine::Random& RandomUtility::Generator(engine::Runtime& runtime) {
+    return runtime.Get<ShuffleGenerator>().random;
 }
 
 }  // namespace vexmold

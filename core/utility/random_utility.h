@@ -6,6 +6,10 @@
 
 #include "engine/math/random.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace vexmold {
 
 class RandomUtility {
@@ -14,8 +18,8 @@ public:
 
     // Fisher-Yates from the end: for n = count down to 2, swap item n - 1 with a uniform pick in [0, n).
     template <class T>
-    static void Shuffle(std::vector<T>& list) {
-        engine::Random& random = Generator();
+    static void Shuffle(engine::Runtime& runtime, std::vector<T>& list) {
+        engine::Random& random = Generator(runtime);
         for (std::size_t n = list.size(); n >= 2; --n) {
             const auto i = static_cast<std::size_t>(random.Range(0, static_cast<int>(n)));
             using std::swap;
@@ -23,7 +27,7 @@ public:
         }
     }
 
-    static engine::Random& Generator();
+    static engine::Random& Generator(engine::Runtime& runtime);
 };
 
 }  // namespace vexmold

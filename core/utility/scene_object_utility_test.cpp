@@ -94,21 +94,21 @@ TEST_F(SceneObjectUtilityTest, AreSetUpNeedsEveryItemPresentAndSetUp) {
 }
 
 TEST_F(SceneObjectUtilityTest, FindMainCameraFallsBackToDisabledOrInactiveTaggedCameras) {
-    EXPECT_EQ(CameraUtility::FindMainCamera(), nullptr);
+    EXPECT_EQ(CameraUtility::FindMainCamera(runtime), nullptr);
     GameObject::Create("plain")->AddComponent<engine::Camera>();
-    EXPECT_EQ(CameraUtility::FindMainCamera(), nullptr);
+    EXPECT_EQ(CameraUtility::FindMainCamera(runtime), nullptr);
 
     GameObject* sleeping = GameObject::Create("sleeping", b->GetTransform());  // under an inactive object
     sleeping->SetTag(std::string(engine::Camera::kMainCameraTag));
     auto* inactive = sleeping->AddComponent<engine::Camera>();
-    EXPECT_EQ(CameraUtility::FindMainCamera(), inactive);
+    EXPECT_EQ(CameraUtility::FindMainCamera(runtime), inactive);
 
     GameObject* eye = GameObject::Create("eye");
     eye->SetTag(std::string(engine::Camera::kMainCameraTag));
     auto* main = eye->AddComponent<engine::Camera>();
-    EXPECT_EQ(CameraUtility::FindMainCamera(), main);
+    EXPECT_EQ(CameraUtility::FindMainCamera(runtime), main);
     main->SetEnabled(false);
-    EXPECT_EQ(CameraUtility::FindMainCamera(), inactive) << "root before eye in hierarchy order";
+    EXPECT_EQ(CameraUtility::FindMainCamera(runtime), inactive) << "root before eye in hierarchy order";
 }
 
 }  // namespace

@@ -78,14 +78,14 @@ std::shared_ptr<engine::Sprite> ThumbnailRenderer::Render(
     SceneObjectUtility::SetLayerRecursively(object, thumbnailLayer);
 
     auto renderTexture = std::make_shared<engine::RenderTexture>(size, size, 24, "Thumbnail");
-    engine::GameObject* eye = engine::GameObject::Create("Thumbnail Camera");
+    engine::GameObject* eye = engine::GameObject::Create(runtime, "Thumbnail Camera");
     auto* camera = eye->AddComponent<engine::Camera>();
     camera->SetEnabled(false);
     camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     camera->SetBackgroundColor(background);
     camera->SetTargetTexture(renderTexture);
     camera->SetCullingMask(1u << thumbnailLayer);
-    engine::GameObject* lamp = engine::GameObject::Create("Thumbnail Light");
+    engine::GameObject* lamp = engine::GameObject::Create(runtime, "Thumbnail Light");
     auto* light = lamp->AddComponent<engine::Light>();
     light->SetType(engine::LightType::Directional);
     light->SetIntensity(1.0f);

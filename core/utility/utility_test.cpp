@@ -189,15 +189,15 @@ TEST(RandomUtilityTest, ShuffleIsAPermutationAndMoves) {
     std::vector<int> items(50);
     std::iota(items.begin(), items.end(), 0);
     std::vector<int> shuffled = items;
-    RandomUtility::Shuffle(shuffled);
+    RandomUtility::Shuffle(runtime, shuffled);
     EXPECT_NE(shuffled, items);
     std::vector<int> sorted = shuffled;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, items);
     std::vector<int> empty;
-    RandomUtility::Shuffle(empty);
+    RandomUtility::Shuffle(runtime, empty);
     std::vector<int> one{7};
-    RandomUtility::Shuffle(one);
+    RandomUtility::Shuffle(runtime, one);
     EXPECT_EQ(one, std::vector<int>{7});
 }
 

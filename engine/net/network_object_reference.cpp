@@ -10,10 +10,11 @@ NetworkObjectReference::NetworkObjectReference(const NetworkObject* object)
     : networkObjectId(object && object->IsSpawned() ? object->NetworkObjectId() : 0) {}
 
 NetworkObject* NetworkObjectReference::TryGet(const NetworkManager* manager) const {
-    if (networkObjectId == 0) return nullptr;
-    if (!manager) manager = NetworkManager::Singleton();
-    return manager ? manager->FindSpawnedObject(networkObjectId) : nullptr;
+    if (networkObjectId == 0 || !manager) return nullptr;
+    return manager->FindSpawnedObject(networkObjectId);
 }
+
+NetworkObject* NetworkObjectReference::TryGet() const { return TryGet(NetworkManager::Singleton()); }
 
 NetworkBehaviourReference::NetworkBehaviourReference(const NetworkBehaviour* behaviour) {
     if (behaviour && behaviour->IsSpawned()) {
@@ -26,5 +27,7 @@ NetworkBehaviour* NetworkBehaviourReference::TryGet(const NetworkManager* manage
     NetworkObject* found = object.TryGet(manager);
     return found ? found->NetworkBehaviourAt(behaviourId) : nullptr;
 }
+
+NetworkBehaviour* NetworkBehaviourReference::TryGet() const { return TryGet(NetworkManager::Singleton()); }
 
 }  // namespace engine

@@ -20,8 +20,10 @@ struct NetworkObjectReference {
     explicit NetworkObjectReference(const NetworkObject* object);
 
     bool IsEmpty() const { return networkObjectId == 0; }
-    // The object on this peer (of the given manager, else the current runtime's), or null.
-    NetworkObject* TryGet(const NetworkManager* manager = nullptr) const;
+    // The object as `manager` (this peer's) knows it, or null; null without a manager.
+    NetworkObject* TryGet(const NetworkManager* manager) const;
+    // The same through the current runtime's manager: a shorthand for tests and entry points.
+    NetworkObject* TryGet() const;
 
     void NetworkSerialize(BufferSerializer& s) { s.SerializeValue(networkObjectId); }
     friend bool operator==(const NetworkObjectReference&, const NetworkObjectReference&) = default;
@@ -35,10 +37,11 @@ struct NetworkBehaviourReference {
     explicit NetworkBehaviourReference(const NetworkBehaviour* behaviour);
 
     bool IsEmpty() const { return object.IsEmpty(); }
-    NetworkBehaviour* TryGet(const NetworkManager* manager = nullptr) const;
+    NetworkBehaviour* TryGet(const NetworkManager* manager) const;
+    NetworkBehaviour* TryGet() const;  // the current runtime's: tests and entry points
     // The behaviour as a T, or null when it is not one.
     template <class T>
-    T* TryGet(const NetworkManager* manager = nullptr) const {
+    T* TryGet(const NetworkManager* manager) const {
         return dynamic_cast<T*>(TryGet(manager));
     }
 

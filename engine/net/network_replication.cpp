@@ -219,7 +219,7 @@ void NetworkReplication::SpawnPlayer(std::uint64_t clientId, const ConnectionApp
     if (auto* handler = prefabHandler_.Find(prefab.name)) {
         object = handler->Instantiate(clientId, position, rotation);
     } else {
-        GameObject* root = Instantiate(prefab, position, rotation);
+        GameObject* root = Instantiate(prefab, context_.runtime, position, rotation);
         object = root->GetComponent<NetworkObject>();
         if (!object) {
             Log::Error("The player template '{}' has no network object on its root", prefab.name);
@@ -472,7 +472,7 @@ void NetworkReplication::OnCreate(const CreateObjectMessage& message) {
                 return;
             }
         } else {
-            GameObject* root = Instantiate(*prefab, message.position, message.rotation);
+            GameObject* root = Instantiate(*prefab, context_.runtime, message.position, message.rotation);
             object = root->GetComponent<NetworkObject>();
             if (!object) {
                 Log::Error("The network template '{}' has no network object on its root", prefab->name);

@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/storage/data_folder.h"
+#include "engine/storage/save_step.h"
 #include "engine/storage/text_file.h"
 
 namespace engine {
@@ -135,8 +136,9 @@ void PreferenceStore::Save() {
     }
     const auto temporary = WithSuffix(file_, ".tmp");
     try {
-        WriteTextFileDurably(temporary, ToJson(record));
-        ReplaceWithBackup(temporary, file_, WithSuffix(file_, ".bak"));
+        const SaveStepHook* hook = runtime_.Find<SaveStepHook>();
+        WriteTextFileDurably(temporary, ToJson(record), hook);
+        ReplaceWithBackup(temporary, file_, WithSuffix(file_, ".bak"), hook);
         dirty_ = false;
     } catch (const std::exception& failure) {
         Log::Error("Saving the preferences to {} failed: {}", file_.string(), failure.what());

@@ -1,6 +1,6 @@
-// The steps of a durable file save, and a per-runtime hook that sees each one just before it
-// runs. Tests use the hook to fail a step with an I/O error or to stop the save there as a
-// crash would; the game never sets it.
+// The steps of a durable file save, and a hook that sees each one just before it runs. A runtime
+// keeps one (Get<SaveStepHook>) that its savers hand to the file functions; tests use it to fail
+// a step with an I/O error or to stop the save there as a crash would; the game never sets it.
 #pragma once
 
 #include <functional>
@@ -22,7 +22,7 @@ struct SaveStepHook {
     std::function<void(SaveStep)> beforeStep;
 };
 
-// Calls the current runtime's hook, if one is set.
-void BeforeSaveStep(SaveStep step);
+// Calls the hook, if one is given and set.
+void BeforeSaveStep(const SaveStepHook* hook, SaveStep step);
 
 }  // namespace engine

@@ -141,14 +141,12 @@ TEST(TextFile, AnIoErrorDuringTheReplaceFallsBackToOneRename) {
                        backup = folder / "record.bak";
         WriteRaw(main, "old");
         WriteRaw(backup, "older");
-        Runtime runtime({.dataDir = folder.Path()});
-        Runtime::Scope scope(runtime);
-        runtime.Get<SaveStepHook>().beforeStep = [failing](SaveStep step) {
+        SaveStepHook hook{[failing](SaveStep step) {
             if (step == failing) throw std::system_error(EIO, std::generic_category(), "injected");
-        };
+        }};
         LogCapture log;
-        WriteTextFileDurably(temporary, "new");
-        ReplaceWithBackup(temporary, main, backup);
+        WriteTextFileDurably(temporary, "new", &hook);
+        ReplaceWithBackup(temporary, main, backup, &hook);
         EXPECT_EQ(ReadRaw(main), "new");
         EXPECT_FALSE(fs::exists(temporary));
         EXPECT_FALSE(fs::exists(backup.string() + ".new"));
@@ -164,15 +162,13 @@ TEST(TextFile, AFailedFallbackReachesTheCallerAndKeepsTheOldMain) {
     const fs::path main = folder / "record", temporary = folder / "record.tmp",
                    backup = folder / "record.bak";
     WriteRaw(main, "old");
-    Runtime runtime({.dataDir = folder.Path()});
-    Runtime::Scope scope(runtime);
-    runtime.Get<SaveStepHook>().beforeStep = [](SaveStep step) {
+    SaveStepHook hook{[](SaveStep step) {
         if (step == SaveStep::LinkBackup || step == SaveStep::RenameMainFallback) {
             throw std::system_error(EIO, std::generic_category(), "injected");
         }
-    };
-    WriteTextFileDurably(temporary, "new");
-    EXPECT_THROW(ReplaceWithBackup(temporary, main, backup), std::system_error);
+    }};
+    WriteTextFileDurably(temporary, "new", &hook);
+    EXPECT_THROW(ReplaceWithBackup(temporary, main, backup, &hook), std::system_error);
     EXPECT_EQ(ReadRaw(main), "old");
 }
 

@@ -49,8 +49,8 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& file)
 }
 
 // Makes the folder's new entries (renames) survive a power cut; not every file system can.
-void SyncFolder(const std::filesystem::path& file) {
-    BeforeSaveStep(SaveStep::SyncFolder);
+void SyncFolder(const std::filesystem::path& file, const SaveStepHook* hook) {
+    BeforeSaveStep(hook, SaveStep::SyncFolder);
     const std::filesystem::path folder =
         file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -100,26 +100,27 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::
     return text;
 }
 
-void WriteTextFileDurably(const std::filesystem::path& file, std::string_view text) {
-    BeforeSaveStep(SaveStep::OpenTemporary);
+void WriteTextFileDurably(const std::filesystem::path& file, std::string_view text,
+                          const SaveStepHook* hook) {
+    BeforeSaveStep(hook, SaveStep::OpenTemporary);
     FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.Get() < 0) ThrowErrno("creating", file);
     const std::size_t half = text.size() / 2;
     WriteAll(fd.Get(), text.substr(0, half), file);
-    BeforeSaveStep(SaveStep::WriteTemporary);
+    BeforeSaveStep(hook, SaveStep::WriteTemporary);
     WriteAll(fd.Get(), text.substr(half), file);
-    BeforeSaveStep(SaveStep::FlushTemporary);
+    BeforeSaveStep(hook, SaveStep::FlushTemporary);
     if (::fsync(fd.Get()) != 0) ThrowErrno("flushing", file);
     if (::close(fd.Release()) != 0) ThrowErrno("closing", file);
 }
 
 void ReplaceWithBackup(const std::filesystem::path& temporary, const std::filesystem::path& main,
-                       const std::filesystem::path& backup) {
+                       const std::filesystem::path& backup, const SaveStepHook* hook) {
     std::error_code ignored;
     if (!std::filesystem::exists(main, ignored)) {
-        BeforeSaveStep(SaveStep::RenameMain);
+        BeforeSaveStep(hook, SaveStep::RenameMain);
         std::filesystem::rename(temporary, main);
-        SyncFolder(main);
+        SyncFolder(main, hook);
         return;
     }
     // The old main file never leaves its name: a second link to it becomes the backup.
@@ -127,23 +128,23 @@ void ReplaceWithBackup(const std::filesystem::path& temporary, const std::filesy
     staging += ".new";
     try {
         std::filesystem::remove(staging, ignored);  // left by an interrupted save
-        BeforeSaveStep(SaveStep::LinkBackup);
+        BeforeSaveStep(hook, SaveStep::LinkBackup);
         std::filesystem::create_hard_link(main, staging);
-        BeforeSaveStep(SaveStep::RenameBackup);
+        BeforeSaveStep(hook, SaveStep::RenameBackup);
         std::filesystem::rename(staging, backup);
         // When the backup already is the main file (a save stopped before its last rename),
         // the rename does nothing and the staging name stays.
         std::filesystem::remove(staging, ignored);
-        BeforeSaveStep(SaveStep::RenameMain);
+        BeforeSaveStep(hook, SaveStep::RenameMain);
         std::filesystem::rename(temporary, main);
     } catch (const std::system_error& failure) {
         Log::Warning("Keeping the backup of {} failed ({}); replacing it without one", main.string(),
                      failure.code().message());
-        BeforeSaveStep(SaveStep::RenameMainFallback);
+        BeforeSaveStep(hook, SaveStep::RenameMainFallback);
         std::filesystem::rename(temporary, main);
         std::filesystem::remove(staging, ignored);
     }
-    SyncFolder(main);
+    SyncFolder(main, hook);
 }
 
 }  // namespace engine

@@ -29,10 +29,12 @@ std::string Lower(std::string_view text) {
 
 }  // namespace
 
-IProfanityFilter& IProfanityFilter::Current() { return Runtime::Current().Get<ProfanityFilterSlot>().Filter(); }
+IProfanityFilter& IProfanityFilter::Of(Runtime& runtime) {
+    return runtime.Get<ProfanityFilterSlot>().Filter();
+}
 
-void IProfanityFilter::SetCurrent(std::shared_ptr<IProfanityFilter> filter) {
-    Runtime::Current().Get<ProfanityFilterSlot>().filter = std::move(filter);
+void IProfanityFilter::Set(Runtime& runtime, std::shared_ptr<IProfanityFilter> filter) {
+    runtime.Get<ProfanityFilterSlot>().filter = std::move(filter);
 }
 
 ProfanityFilterSlot::ProfanityFilterSlot(Runtime& owner) : runtime(owner) {}

@@ -1,6 +1,6 @@
 // The profanity filter: whole words, any case, from word lists ("sources") that can be enabled
-// one by one. The current runtime's filter is read from the content folder's `profanity/` word
-// lists (one word or phrase a line, `#` starts a comment) and can be replaced, e.g. by a test.
+// one by one. A runtime's filter is read from its content folder's `profanity/` word lists (one
+// word or phrase a line, `#` starts a comment) and can be replaced, e.g. by a test.
 #pragma once
 
 #include <memory>
@@ -31,9 +31,9 @@ public:
     virtual std::string ReplaceAll(std::string_view text, char mask = '*',
                                    ProfanitySources sources = ProfanitySources::Enabled) = 0;
 
-    // The filter of the current runtime.
-    static IProfanityFilter& Current();
-    static void SetCurrent(std::shared_ptr<IProfanityFilter> filter);
+    // The runtime's filter.
+    static IProfanityFilter& Of(Runtime& runtime);
+    static void Set(Runtime& runtime, std::shared_ptr<IProfanityFilter> filter);
 };
 
 class WordListProfanityFilter final : public IProfanityFilter {
@@ -62,7 +62,7 @@ private:
     std::vector<Source> sources_;
 };
 
-// The per-runtime slot behind IProfanityFilter::Current; loads the word lists on first use.
+// The per-runtime slot behind IProfanityFilter::Of; loads the word lists on first use.
 struct ProfanityFilterSlot {
     explicit ProfanityFilterSlot(Runtime& runtime);
     IProfanityFilter& Filter();

@@ -76,7 +76,7 @@ TEST(ProfanityFilterContentTest, TheShippedListsLoadAsSources) {
     options.contentDir = VEXMOLD_CONTENT_DIR;
     Runtime runtime(options);
     Runtime::Scope scope(runtime);
-    IProfanityFilter& filter = IProfanityFilter::Current();
+    IProfanityFilter& filter = IProfanityFilter::Of(runtime);
     EXPECT_TRUE(filter.Contains("what the FUCK"));
     EXPECT_TRUE(filter.Contains("you scumbag"));
     EXPECT_FALSE(filter.Contains("a classic assessment of Scunthorpe"));

@@ -43,11 +43,6 @@ bool HitsBefore(const RaycastResult& a, const RaycastResult& b) {
 
 }  // namespace
 
-EventSystem* EventSystem::Current() {
-    Runtime* runtime = Runtime::CurrentOrNull();
-    return runtime ? Current(*runtime) : nullptr;
-}
-
 EventSystem* EventSystem::Current(Runtime& runtime) { return UiSystem::Of(runtime).CurrentEventSystem(); }
 
 void EventSystem::OnEnable() { UiSystem::Of(GetRuntime()).AddEventSystem(this); }

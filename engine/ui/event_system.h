@@ -24,7 +24,7 @@ class Runtime;
 
 class EventSystem final : public Behaviour {
 public:
-    static EventSystem* Current();
+    // The event system the runtime uses (the first enabled one still alive), or null.
     static EventSystem* Current(Runtime& runtime);
 
     static constexpr double kDoubleClickSeconds = 0.3;

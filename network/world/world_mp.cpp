@@ -62,12 +62,10 @@ std::string WorldMP::GetDisplayName() const {
     return IsCustomMap() ? customMapName : WorldInfo::GetDisplayName();
 }
 
-bool WorldMP::IsAheadOfRemoteVersion() const {
+bool WorldMP::IsAheadOfRemoteVersion(engine::Runtime& runtime) const {
     std::string remote;
-    if (engine::Runtime* runtime = engine::Runtime::CurrentOrNull()) {
-        if (auto* config = runtime->Get<engine::OnlineServices>().RemoteConfig()) {
-            remote = config->Config().GetString(REMOTE_VERSION_KEY, "");
-        }
+    if (auto* config = runtime.Get<engine::OnlineServices>().RemoteConfig()) {
+        remote = config->Config().GetString(REMOTE_VERSION_KEY, "");
     }
     if (remote.empty()) return false;
     const Version latest = TextUtility::ParseVersion(remote);

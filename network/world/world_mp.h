@@ -11,6 +11,10 @@
 #include "engine/services/lobby_types.h"
 #include "network/world/world_info.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace vexmold {
 
 class WorldMP : public WorldInfo {
@@ -68,8 +72,8 @@ public:
     bool IsFriendsOnly() const { return visibility == Visibility::Friends; }
     // The custom map's own name on a custom map, else the map's display name.
     std::string GetDisplayName() const override;
-    // Whether this world's version is newer than the one the remote configuration names.
-    bool IsAheadOfRemoteVersion() const;
+    // Whether this world's version is newer than the one the runtime's remote configuration names.
+    bool IsAheadOfRemoteVersion(engine::Runtime& runtime) const;
 
     // The lobby data that describes this world, every value public.
     engine::LobbyData ToLobbyData() const;

@@ -193,7 +193,7 @@ TEST(WorldRecordsTest, AWorldIsAheadOnlyOfARealRemoteVersion) {
         ASSERT_TRUE(fetch.IsCompleted());
         WorldMP world;
         world.version = c.world;
-        EXPECT_EQ(world.IsAheadOfRemoteVersion(), c.ahead)
+        EXPECT_EQ(world.IsAheadOfRemoteVersion(runtime), c.ahead)
             << (c.remote ? c.remote : "(none)") << " vs " << c.world;
     }
 }

@@ -7,12 +7,8 @@
 
 namespace vexmold {
 
-namespace {
-engine::Input& CurrentInput() { return engine::Input::Of(engine::Runtime::Current()); }
-}  // namespace
-
-bool KeybindInput::ModifierMatches(const Keybind& bind) {
-    const engine::Input& input = CurrentInput();
+bool KeybindInput::ModifierMatches(engine::Runtime& runtime, const Keybind& bind) {
+    const engine::Input& input = engine::Input::Of(runtime);
     if (bind.modifierKey != engine::KeyCode::None) return input.GetKey(bind.modifierKey);
     for (engine::KeyCode modifier : kModifierKeys) {
         if (modifier != bind.key && input.GetKey(modifier)) return false;
@@ -20,25 +16,25 @@ bool KeybindInput::ModifierMatches(const Keybind& bind) {
     return true;
 }
 
-bool KeybindInput::IsHeld(const Keybind& bind) {
-    return ModifierMatches(bind) && CurrentInput().GetKey(bind.key);
+bool KeybindInput::IsHeld(engine::Runtime& runtime, const Keybind& bind) {
+    return ModifierMatches(runtime, bind) && engine::Input::Of(runtime).GetKey(bind.key);
 }
-bool KeybindInput::WasPressed(const Keybind& bind) {
-    return ModifierMatches(bind) && CurrentInput().GetKeyDown(bind.key);
+bool KeybindInput::WasPressed(engine::Runtime& runtime, const Keybind& bind) {
+    return ModifierMatches(runtime, bind) && engine::Input::Of(runtime).GetKeyDown(bind.key);
 }
-bool KeybindInput::WasReleased(const Keybind& bind) {
-    return ModifierMatches(bind) && CurrentInput().GetKeyUp(bind.key);
+bool KeybindInput::WasReleased(engine::Runtime& runtime, const Keybind& bind) {
+    return ModifierMatches(runtime, bind) && engine::Input::Of(runtime).GetKeyUp(bind.key);
 }
 
-bool KeybindInput::ReadLook(float& x, float& y) {
+bool KeybindInput::ReadLook(engine::Runtime& runtime, float& x, float& y) {
     x = y = 0.0f;
-    engine::Input& input = CurrentInput();
-    if (!SystemUtility::IsDeviceType(engine::DeviceType::Handheld)) {
+    engine::Input& input = engine::Input::Of(runtime);
+    if (!SystemUtility::IsDeviceType(runtime, engine::DeviceType::Handheld)) {
         const engine::Vec2 look = input.LookAxes();
         x = look.x;
         y = look.y;
     } else {
-        engine::EventSystem* system = engine::EventSystem::Current();
+        engine::EventSystem* system = engine::EventSystem::Current(runtime);
         for (const engine::Touch& touch : input.Touches()) {
             if (system && system->IsPointerOverUi(touch.fingerId)) continue;
             x = touch.deltaPosition.x * kTouchLookScale;

@@ -1,13 +1,17 @@
 // Evaluates the player's key bindings: a binding with a modifier needs that modifier held; one
 // without needs every modifier key of the table up (other than its own key), so plain Z is not
 // Ctrl+Z. Also reads the look input: the pointer's look axes on desktop, the first touch not over
-// the interface on a handheld.
+// the interface on a handheld. Everything is read from the runtime given (the caller's own).
 #pragma once
 
 #include <array>
 
 #include "engine/input/key_code.h"
 #include "profile/keybindings/keybind.h"
+
+namespace engine {
+class Runtime;
+}
 
 namespace vexmold {
 
@@ -25,12 +29,12 @@ public:
     // A touch's movement per frame counts this much towards the look axes.
     static constexpr float kTouchLookScale = 0.1f;
 
-    static bool ModifierMatches(const Keybind& bind);
-    static bool IsHeld(const Keybind& bind);
-    static bool WasPressed(const Keybind& bind);
-    static bool WasReleased(const Keybind& bind);
+    static bool ModifierMatches(engine::Runtime& runtime, const Keybind& bind);
+    static bool IsHeld(engine::Runtime& runtime, const Keybind& bind);
+    static bool WasPressed(engine::Runtime& runtime, const Keybind& bind);
+    static bool WasReleased(engine::Runtime& runtime, const Keybind& bind);
     // Whether either axis is non-zero.
-    static bool ReadLook(float& x, float& y);
+    static bool ReadLook(engine::Runtime& runtime, float& x, float& y);
 };
 
 }  // namespace vexmold

@@ -60,22 +60,22 @@ TEST_F(KeybindInputTest, KeyBindingsMatchTheirModifiers) {
     for (const Case& c : cases) {
         for (KeyCode key : c.held) ui.input->KeyDown(key);
         ui.Frame();
-        EXPECT_EQ(KeybindInput::WasPressed(undo), c.undoMatches) << c.what;
-        EXPECT_EQ(KeybindInput::WasPressed(plainZ), c.plainMatches) << c.what;
-        EXPECT_EQ(KeybindInput::WasPressed(shift), c.shiftMatches) << c.what;
+        EXPECT_EQ(KeybindInput::WasPressed(runtime, undo), c.undoMatches) << c.what;
+        EXPECT_EQ(KeybindInput::WasPressed(runtime, plainZ), c.plainMatches) << c.what;
+        EXPECT_EQ(KeybindInput::WasPressed(runtime, shift), c.shiftMatches) << c.what;
         ui.Frame();
-        EXPECT_EQ(KeybindInput::IsHeld(undo), c.undoMatches) << c.what << ", held";
-        EXPECT_FALSE(KeybindInput::WasPressed(plainZ)) << c.what << ", a press lasts a frame";
+        EXPECT_EQ(KeybindInput::IsHeld(runtime, undo), c.undoMatches) << c.what << ", held";
+        EXPECT_FALSE(KeybindInput::WasPressed(runtime, plainZ)) << c.what << ", a press lasts a frame";
         for (KeyCode key : c.held) ui.input->KeyUp(key);
         ui.Frame();
-        EXPECT_FALSE(KeybindInput::IsHeld(undo)) << c.what;
+        EXPECT_FALSE(KeybindInput::IsHeld(runtime, undo)) << c.what;
     }
     ui.input->KeyDown(KeyCode::LeftControl);
     ui.input->KeyDown(KeyCode::Z);
     ui.Frame();
     ui.input->KeyUp(KeyCode::Z);
     ui.Frame();
-    EXPECT_TRUE(KeybindInput::WasReleased(undo));
+    EXPECT_TRUE(KeybindInput::WasReleased(runtime, undo));
 }
 
 TEST_F(KeybindInputTest, LookComesFromThePointerOrTheFirstFreeTouch) {
@@ -83,9 +83,9 @@ TEST_F(KeybindInputTest, LookComesFromThePointerOrTheFirstFreeTouch) {
     float y = 0.0f;
     ui.MoveTo({100, 100});
     ui.Frame();
-    EXPECT_FALSE(KeybindInput::ReadLook(x, y));
+    EXPECT_FALSE(KeybindInput::ReadLook(runtime, x, y));
     ui.MoveTo({130, 90});
-    EXPECT_TRUE(KeybindInput::ReadLook(x, y));
+    EXPECT_TRUE(KeybindInput::ReadLook(runtime, x, y));
     EXPECT_FLOAT_EQ(x, 3.0f);
     EXPECT_FLOAT_EQ(y, -1.0f);
 
@@ -97,7 +97,7 @@ TEST_F(KeybindInputTest, LookComesFromThePointerOrTheFirstFreeTouch) {
     ui.input->TouchMove(0, {150, 500});
     ui.input->TouchMove(1, {600, 320});
     ui.Frame();
-    EXPECT_TRUE(KeybindInput::ReadLook(x, y));
+    EXPECT_TRUE(KeybindInput::ReadLook(runtime, x, y));
     EXPECT_FLOAT_EQ(x, 0.0f);
     EXPECT_FLOAT_EQ(y, 2.0f) << "the touch on the interface is skipped";
 }

@@ -30,9 +30,7 @@ ScreenFader* ScreenFader::Instance(engine::Runtime& runtime) {
 ScreenFader& ScreenFader::Ensure(engine::Runtime& runtime, bool targetVisibility) {
     ScreenFaderSlot& slot = runtime.Get<ScreenFaderSlot>();
     if (ScreenFader* fader = slot.fader.Get()) return *fader;
-    // The interface helpers make their objects in the current runtime.
-    engine::Runtime::Scope scope(runtime);
-    engine::Canvas* canvas = engine::CreateOverlayCanvas(kObjectName, kSortingOrder);
+    engine::Canvas* canvas = engine::CreateOverlayCanvas(runtime, kObjectName, kSortingOrder);
     engine::GameObject* object = canvas->GetGameObject();
     engine::DontDestroyOnLoad(object);
     engine::RectTransform* cover = engine::CreateStretchedUiObject("Cover", object->GetTransform());

@@ -45,7 +45,7 @@ public:
 
 TEST_F(DialogNoticesTest, TheSanitisersNoticeOpensTheInformationDialogWithItsTexts) {
     std::string result;
-    EXPECT_FALSE(TextSanitizer::TrySanitize("far too long", 5, false, result));
+    EXPECT_FALSE(TextSanitizer::TrySanitize(runtime, "far too long", 5, false, result));
     ASSERT_TRUE(information->IsOpen());
     EXPECT_EQ(information->titleText->GetText(), "Too long");
     EXPECT_EQ(information->informationMessageText->GetText(), "Please use at most 5 characters.");

@@ -29,7 +29,7 @@ void ClickUI::OnPointerClick(engine::PointerEventData& eventData) {
 }
 
 void HoverUI::OnPointerEnter(engine::PointerEventData&) {
-    if (!SystemUtility::IsDeviceType(engine::DeviceType::Desktop)) return;
+    if (!SystemUtility::IsDeviceType(GetRuntime(), engine::DeviceType::Desktop)) return;
     onEnter.Invoke();
     hovering_ = true;
 }

@@ -51,7 +51,8 @@ void Draggable3D::UpdatePlane() {
 
 engine::Vec2 Draggable3D::PointerPosition() const {
     engine::Vec2 pointer = engine::Input::Of(GetRuntime()).MousePosition();
-    if (SystemUtility::IsDeviceType(engine::DeviceType::Handheld)) pointer.y += mobileTouchOffset;
+    if (SystemUtility::IsDeviceType(GetRuntime(), engine::DeviceType::Handheld))
+        pointer.y += mobileTouchOffset;
     return pointer;
 }
 

@@ -199,7 +199,7 @@ TEST_F(PointerTest, ASelectionLastsUntilAClickElsewhere) {
     ui.Frame();
     EXPECT_TRUE(a->IsSelected());
     EXPECT_TRUE(a->GetOutline()->Enabled());
-    EXPECT_EQ(Select::GlobalSelected(), a);
+    EXPECT_EQ(Select::GlobalSelected(runtime), a);
 
     struct Case {
         const char* what;
@@ -220,7 +220,7 @@ TEST_F(PointerTest, ASelectionLastsUntilAClickElsewhere) {
         EXPECT_EQ(b->IsSelected(), c.bSelected) << c.what;
     }
     EXPECT_FALSE(a->GetOutline()->Enabled());
-    EXPECT_EQ(Select::GlobalSelected(), nullptr);
+    EXPECT_EQ(Select::GlobalSelected(runtime), nullptr);
 }
 
 class DragTest : public PointerTest {

@@ -23,10 +23,8 @@ bool PointerOverInterface(engine::Runtime& runtime) {
 }
 }  // namespace
 
-Select* Select::GlobalSelected() {
-    engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
-    if (!runtime) return nullptr;
-    auto* slot = runtime->Find<SelectSlot>();
+Select* Select::GlobalSelected(engine::Runtime& runtime) {
+    auto* slot = runtime.Find<SelectSlot>();
     return slot ? slot->selected.Get() : nullptr;
 }
 

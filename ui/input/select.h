@@ -27,8 +27,8 @@ public:
 
     bool IsSelected() const { return selected_; }
     void SetSelected(bool selected);
-    // The selected object most recently selected in the current runtime, or null.
-    static Select* GlobalSelected();
+    // The selected object most recently selected in `runtime`, or null.
+    static Select* GlobalSelected(engine::Runtime& runtime);
 
     engine::Outline* GetOutline() const { return outline_.Get(); }
     Hover* GetHover() const { return hover_.Get(); }

@@ -133,8 +133,13 @@ bool EdgeDrawer::Setup() {
 void EdgeDrawer::MakeOverlay() {
     engine::Transform* parent = GetTransform()->Parent();
     const std::string& name = GetGameObject()->Name();
+    // Beside the drawer: under its parent, or a root of its own runtime.
+    const auto beside = [&](std::string objectName) {
+        return parent ? engine::CreateStretchedUiObject(std::move(objectName), parent)
+                      : engine::CreateStretchedUiObject(GetGameObject()->Host(), std::move(objectName));
+    };
     if (useBlur) {
-        engine::RectTransform* blur = engine::CreateStretchedUiObject(name + kBlurSuffix, parent);
+        engine::RectTransform* blur = beside(name + kBlurSuffix);
         blur->GetTransform()->SetSiblingIndex(GetTransform()->SiblingIndex());
         blur->GetTransform()->SetLocalScale(engine::Vec3(1.0f));
         blurImage_ = blur->GetGameObject()->AddComponent<engine::Image>();
@@ -143,7 +148,7 @@ void EdgeDrawer::MakeOverlay() {
                                      : std::make_shared<engine::Material>("Blur");
         blurInstance_->SetFloat(kBlurRadiusProperty, 0.0f);
     }
-    engine::RectTransform* overlay = engine::CreateStretchedUiObject(name + kOverlaySuffix, parent);
+    engine::RectTransform* overlay = beside(name + kOverlaySuffix);
     overlay->GetTransform()->SetSiblingIndex(GetTransform()->SiblingIndex());
     overlay->GetTransform()->SetLocalScale(engine::Vec3(1.0f));
     overlayImage_ = overlay->GetGameObject()->AddComponent<engine::Image>();

@@ -145,7 +145,7 @@ void CreatureAttacker::ApplyKnockbackClientRpc(engine::NetworkObjectReference ta
         engine::Log::Warning("Ignored a knock-back that is not finite on '{}'", GetGameObject()->Name());
         return;
     }
-    engine::NetworkObject* object = target.TryGet();
+    engine::NetworkObject* object = target.TryGet(GetNetworkManager());
     if (!object || !object->IsOwner()) return;
     if (auto* body = object->GetGameObject()->GetComponent<engine::Rigidbody>()) {
         body->AddForce(force, engine::ForceMode::Impulse);

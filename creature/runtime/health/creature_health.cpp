@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "creature/runtime/health/damage_flash.h"
-#include "creature/runtime/health/damage_popup.h"
 #include "creature/model/creature_constructor.h"
 #include "creature/model/creature_template.h"
+#include "creature/runtime/health/damage_flash.h"
+#include "creature/runtime/health/damage_popup.h"
 #include "creature/runtime/seams/cinematics_seam.h"
 #include "creature/runtime/seams/creature_spawner_seam.h"
 #include "engine/audio/audio_source.h"
@@ -14,6 +14,7 @@
 #include "engine/math/random.h"
 #include "engine/net/network_object.h"
 #include "engine/physics/collider.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
@@ -98,7 +99,7 @@ void CreatureHealth::ShowPopup(float amount) {
     const engine::Transform* body =
         constructor && constructor->body ? constructor->body.Get() : GetTransform();
     engine::GameObject* popup =
-        engine::Instantiate(*prefab, body->Position(), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        engine::Instantiate(*prefab, GetRuntime(), body->Position(), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     auto* component = popup->GetComponent<DamagePopup>();
     if (!component) component = popup->AddComponent<DamagePopup>();
     component->Show(amount);

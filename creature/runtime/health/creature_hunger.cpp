@@ -142,7 +142,7 @@ void CreatureHunger::SetHungerServerRpc(float value, engine::ServerRpcParams par
 void CreatureHunger::TryEatServerRpc(engine::NetworkBehaviourReference edibleRef,
                                      engine::ServerRpcParams params) {
     if (!RunsHere<&CreatureHunger::TryEatServerRpc>(params, edibleRef)) return;
-    const auto* food = dynamic_cast<const IFood*>(edibleRef.TryGet());
+    const auto* food = dynamic_cast<const IFood*>(edibleRef.TryGet(GetNetworkManager()));
     if (!food) {
         engine::Log::Warning("Client {} asked '{}' to eat something that is not food",
                              params.receive.senderClientId, GetGameObject()->Name());
@@ -155,7 +155,7 @@ void CreatureHunger::TryEatServerRpc(engine::NetworkBehaviourReference edibleRef
 void CreatureHunger::AteClientRpc(engine::NetworkBehaviourReference edibleRef,
                                   engine::ClientRpcParams params) {
     if (!RunsHere<&CreatureHunger::AteClientRpc>(params, edibleRef)) return;
-    const auto* food = dynamic_cast<const IFood*>(edibleRef.TryGet());
+    const auto* food = dynamic_cast<const IFood*>(edibleRef.TryGet(GetNetworkManager()));
     if (!food || food->EatSounds().empty()) return;
     auto* source = GetGameObject()->GetComponent<engine::AudioSource>();
     if (!source) {

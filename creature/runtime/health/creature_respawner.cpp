@@ -28,7 +28,7 @@ void CreatureRespawner::Update() {
     const CreatureHealth* health = Health();
     // Only the local player's own creature listens to the key.
     if (!health || (health->IsSpawned() && !health->IsLocalPlayer())) return;
-    if (!KeybindInput::WasPressed(RespawnKey()) || !CanRespawn()) return;
+    if (!KeybindInput::WasPressed(GetRuntime(), RespawnKey()) || !CanRespawn()) return;
     Health()->KillServerRpc(DamageReason::Suicide);
 }
 

@@ -214,6 +214,28 @@ TEST(CreatureHealthTest, MaximumHealthComesFromTheStatisticsOfABuiltCreature) {
     EXPECT_EQ(dying, 1);
 }
 
+// A host and its clients share a process: the popup lands in the creature's own runtime, not in
+// the one that happens to be current when the damage is dealt.
+TEST(CreatureHealthTest, ThePopupLandsInTheCreaturesOwnRuntime) {
+    engine::Runtime owner({.name = "owner"});
+    engine::Runtime other({.name = "other"});
+    engine::Runtime::Scope otherScope(other);
+    engine::GameObject* object =
+        engine::Instantiate(MakeCreatureTemplate({.addComponents = AddCreatureHealthComponents}), owner);
+    auto* health = object->GetComponent<CreatureHealth>();
+    health->damagePopupOtherPrefab =
+        std::make_shared<engine::Prefab>(engine::Prefab{"Popup", [](engine::GameObject&) {}});
+    const std::size_t othersObjects = other.ObjectCount();
+    health->TakeDamage(10.0f, DamageReason::Misc, Inflicter::None());
+    engine::GameObject* popup = nullptr;
+    for (engine::GameObject* root : object->GetScene()->GetRootGameObjects()) {
+        if (root->Name() == "Popup(Clone)") popup = root;
+    }
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetComponent<DamagePopup>()->Text(), "10");
+    EXPECT_EQ(other.ObjectCount(), othersObjects) << "nothing lands in the current runtime";
+}
+
 TEST_F(PlayerHealthTest, DamageShowsAPopupEverywhereFlashesAndSoundsOnTheOwner) {
     auto flashMaterial = std::make_shared<engine::Material>("Flash");
     auto ownMaterial = std::make_shared<engine::Material>("Own");

@@ -488,7 +488,7 @@ void CreatureMover::PlaceNewMarker(const Vec3& position, const Quat& rotation) {
     marker_.Reset();
     markerAnimator_.Reset();
     if (!targetPrefab) return;
-    engine::GameObject* marker = engine::Instantiate(*targetPrefab, position, rotation);
+    engine::GameObject* marker = engine::Instantiate(*targetPrefab, GetRuntime(), position, rotation);
     marker_ = marker;
     markerAnimator_ = marker->GetComponentInChildren<engine::Animator>();
 }
