@@ -91,6 +91,11 @@ void ProgressManager::Revert() {
 }
 
 void ProgressManager::Start() {
+    if (!encryptionKey) {
+        const SecretKeys& keys = GetRuntime().Get<SecretKeys>();
+        encryptionKey = keys.Find(kKeyName);
+        if (!encryptionKey) encryptionKey = &fallbackKey_.emplace(keys.DefaultPassphrase());
+    }
     DataManager::Start();
     MigrateLegacyFlags();
 }

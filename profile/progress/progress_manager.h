@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ namespace vexmold {
 class ProgressManager : public DataManager<ProgressManager, Progress> {
 public:
     static constexpr const char* kFileName = "progress.dat";
+    // The build's key for progress; without it the default passphrase stands in as the key, so
+    // the file stays bound to the device either way.
+    static constexpr std::string_view kKeyName = "progress";
     // The editor's unsaved creature, in the preference store.
     static constexpr std::string_view kUnsavedCreatureKey = "progress.unsavedCreature";
 
@@ -59,6 +63,8 @@ private:
     void MigrateLegacyFlags();
     // Saves, logging a failure: progress in memory still serves this run.
     void SaveLogged();
+
+    std::optional<SecretKey> fallbackKey_;
 };
 
 }  // namespace vexmold
