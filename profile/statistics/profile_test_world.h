@@ -28,6 +28,7 @@ struct ProfileTestWorld {
     struct Options {
         std::string deviceId = "device-a";
         bool signIn = true;
+        bool revertStatistics = false;
     };
 
     ProfileTestWorld(const std::filesystem::path& dataDir, Options options)
@@ -41,6 +42,7 @@ struct ProfileTestWorld {
         auth = profile->AddComponent<GameServicesAuth>();
         auth->signInOnStart = options.signIn;
         stats = profile->AddComponent<StatsManager>();
+        stats->revert = options.revertStatistics;
         progress = profile->AddComponent<ProgressManager>();
         runtime.Tick(0.0f);
     }
