@@ -49,7 +49,8 @@ const std::string& DeviceId::Value() {
     return value_;
 }
 
-std::string DeviceId::Resolve(const std::filesystem::path& machineIdFile, const std::filesystem::path& keptFile) {
+std::string DeviceId::Resolve(const std::filesystem::path& machineIdFile,
+                              const std::filesystem::path& keptFile) {
     // Hashed, so the machine's own id never leaves this function.
     if (auto machine = ReadTextFile(machineIdFile, kMaxIdBytes)) {
         const std::string id = Trimmed(std::move(*machine));

@@ -25,7 +25,8 @@ public:
 
     // The id from `machineIdFile` when it holds an id; else the one kept in `keptFile`, made and
     // written there when missing or malformed. A kept id that cannot be written lasts this run.
-    static std::string Resolve(const std::filesystem::path& machineIdFile, const std::filesystem::path& keptFile);
+    static std::string Resolve(const std::filesystem::path& machineIdFile,
+                               const std::filesystem::path& keptFile);
 
 private:
     Runtime& runtime_;

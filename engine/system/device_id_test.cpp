@@ -10,7 +10,9 @@
 namespace engine {
 namespace {
 
-void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+void Write(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 std::string Read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

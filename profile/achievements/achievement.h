@@ -23,7 +23,8 @@ public:
     explicit Achievement(std::string id) : engine::Object(std::move(id)) {}
 
     std::string gameServicesId;
-    std::string name;         // string-table keys
+    // Keys of the string tables.
+    std::string name;
     std::string description;
     std::shared_ptr<engine::Sprite> unlockedIcon;
     std::shared_ptr<engine::Sprite> lockedIcon;

@@ -117,7 +117,8 @@ AchievementCatalogue AchievementCatalogue::Parse(std::string_view text) {
         achievement->name = entry.name;
         achievement->description = entry.description;
         achievement->legacyIds = entry.legacyIds;
-        achievement->unlockedIcon = engine::Sprite::Create(GeneratePattern(*parameters, entry.id + ".unlocked"));
+        achievement->unlockedIcon =
+            engine::Sprite::Create(GeneratePattern(*parameters, entry.id + ".unlocked"));
         parameters->mark = Grey(parameters->mark);
         parameters->base = Grey(parameters->base);
         achievement->lockedIcon = engine::Sprite::Create(GeneratePattern(*parameters, entry.id + ".locked"));

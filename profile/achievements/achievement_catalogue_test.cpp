@@ -45,8 +45,8 @@ TEST(AchievementCatalogueTest, ABrokenEntryIsNamedAndSkipped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
-        const std::string text = std::string(R"({"achievements":[{"id":"good","gameServicesId":"g"},)") + c.entry +
-                                 R"(],"leaderboards":[{"id":"board","gameServicesId":""}]})";
+        const std::string text = std::string(R"({"achievements":[{"id":"good","gameServicesId":"g"},)") +
+                                 c.entry + R"(],"leaderboards":[{"id":"board","gameServicesId":""}]})";
         const AchievementCatalogue catalogue = AchievementCatalogue::Parse(text);
         ASSERT_EQ(catalogue.achievements.size(), 1u);
         EXPECT_EQ(catalogue.achievements[0]->Name(), "good");

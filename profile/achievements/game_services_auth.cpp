@@ -24,8 +24,8 @@ void GameServicesAuth::SignIn() {
         signIn = engine::Task<void>::FromError(std::current_exception());
     }
     // The task keeps running on its own; its outcome lands through the reference.
-    [[maybe_unused]] auto waiting =
-        AwaitSignIn(engine::Ref<GameServicesAuth>(this), attempt, engine::WithTimeout(runtime, signIn, kSignInTimeout));
+    [[maybe_unused]] auto waiting = AwaitSignIn(engine::Ref<GameServicesAuth>(this), attempt,
+                                                engine::WithTimeout(runtime, signIn, kSignInTimeout));
 }
 
 engine::Task<void> GameServicesAuth::AwaitSignIn(engine::Ref<GameServicesAuth> self, std::uint64_t attempt,

@@ -18,7 +18,9 @@ class ScriptedGameServices final : public engine::IGameServicesClient {
 public:
     engine::Task<void> SignInAsync() override { return pending.GetTask(); }
     bool IsSignedIn() const override { return false; }
-    engine::Task<void> ReportAchievementAsync(const std::string&) override { return engine::Task<void>::Completed(); }
+    engine::Task<void> ReportAchievementAsync(const std::string&) override {
+        return engine::Task<void>::Completed();
+    }
     engine::Task<void> SubmitScoreAsync(const std::string&, std::int64_t) override {
         return engine::Task<void>::Completed();
     }
@@ -55,15 +57,17 @@ TEST_F(GameServicesAuthTest, AnAnswerWithinTheTimeOutSucceedsARefusalOrSilenceFa
         AuthStatus status;
     };
     const float limit = GameServicesAuth::kSignInTimeout;
-    for (const Case& c : {Case{Answer::Accept, limit - 1.0f, AuthStatus::Success},
-                          Case{Answer::Refuse, 1.0f, AuthStatus::Fail}, Case{Answer::Never, limit - 1.0f, AuthStatus::Busy},
-                          Case{Answer::Never, limit + 1.0f, AuthStatus::Fail}}) {
+    for (const Case& c :
+         {Case{Answer::Accept, limit - 1.0f, AuthStatus::Success},
+          Case{Answer::Refuse, 1.0f, AuthStatus::Fail}, Case{Answer::Never, limit - 1.0f, AuthStatus::Busy},
+          Case{Answer::Never, limit + 1.0f, AuthStatus::Fail}}) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         auto platform = std::make_shared<ScriptedGameServices>();
         GameServicesAuth* auth = Start(platform);
         Wait(c.after);
         if (c.answer == Answer::Accept) platform->pending.SetResult();
-        if (c.answer == Answer::Refuse) platform->pending.SetError(std::make_exception_ptr(std::runtime_error("no")));
+        if (c.answer == Answer::Refuse)
+            platform->pending.SetError(std::make_exception_ptr(std::runtime_error("no")));
         runtime.Tick(0.0f);
         EXPECT_EQ(auth->Status(), c.status);
         engine::DestroyImmediate(auth->GetGameObject());

@@ -36,9 +36,15 @@ std::string Cased(std::string_view prefix, std::string_view name, int (*change)(
 
 std::string ProgressManager::PassphraseSuffix() const { return GetRuntime().Get<engine::DeviceId>().Value(); }
 
-bool ProgressManager::IsBodyPartUnlocked(std::string_view id) const { return Contains(data.unlockedBodyParts, id); }
-bool ProgressManager::IsPatternUnlocked(std::string_view id) const { return Contains(data.unlockedPatterns, id); }
-bool ProgressManager::IsQuestCompleted(std::string_view id) const { return Contains(data.completedQuests, id); }
+bool ProgressManager::IsBodyPartUnlocked(std::string_view id) const {
+    return Contains(data.unlockedBodyParts, id);
+}
+bool ProgressManager::IsPatternUnlocked(std::string_view id) const {
+    return Contains(data.unlockedPatterns, id);
+}
+bool ProgressManager::IsQuestCompleted(std::string_view id) const {
+    return Contains(data.completedQuests, id);
+}
 bool ProgressManager::IsPeakReached(Map map) const { return Contains(data.reachedPeaks, map); }
 
 bool ProgressManager::IsMapUnlocked(Map map) const {
@@ -71,10 +77,12 @@ void ProgressManager::ReachPeak(Map map) {
 
 void ProgressManager::AddExperience(int amount) {
     if (amount <= 0) return;
-    data.experience = data.experience > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max()
-                                                                                 : data.experience + amount;
+    data.experience = data.experience > std::numeric_limits<int>::max() - amount
+                          ? std::numeric_limits<int>::max()
+                          : data.experience + amount;
     SaveLogged();
-    if (auto* stats = SingletonInstance<StatsManager>(GetRuntime())) stats->Add(Statistic::ExperienceEarned, amount);
+    if (auto* stats = SingletonInstance<StatsManager>(GetRuntime()))
+        stats->Add(Statistic::ExperienceEarned, amount);
 }
 
 std::string ProgressManager::UnsavedCreature() const {

@@ -24,12 +24,13 @@ public:
 
     // Older releases kept one flag per quest, map and peak in the preference store.
     static constexpr std::string_view kLegacyQuestPrefix = "quest_completed_";
-    static constexpr std::string_view kLegacyMapPrefix = "map_unlocked_";  // + the lower-cased name
+    static constexpr std::string_view kLegacyMapPrefix = "map_unlocked_";   // + the lower-cased name
     static constexpr std::string_view kLegacyPeakPrefix = "PEAK_REACHED_";  // + the upper-cased name
     static constexpr std::array<std::string_view, 13> kLegacyQuests{
-        "lost-egg",    "shell-hunt",  "first-swim", "berry-picker", "tall-tree",   "cave-echo", "old-bridge",
-        "river-race",  "night-watch", "herd-call",  "sky-leap",     "deep-dive",   "city-lights"};
-    static constexpr std::array<Map, 5> kLegacyMaps{Map::Island, Map::Farm, Map::Sandbox, Map::Cave, Map::City};
+        "lost-egg",   "shell-hunt",  "first-swim", "berry-picker", "tall-tree", "cave-echo",  "old-bridge",
+        "river-race", "night-watch", "herd-call",  "sky-leap",     "deep-dive", "city-lights"};
+    static constexpr std::array<Map, 5> kLegacyMaps{Map::Island, Map::Farm, Map::Sandbox, Map::Cave,
+                                                    Map::City};
 
     ProgressManager() { fileName = kFileName; }
 

@@ -24,8 +24,8 @@ TEST(ProgressTest, LevelIsWholeHundredsOfExperienceUpToFifty) {
         int experience;
         int level;
     };
-    for (const Case& c : {Case{0, 0}, Case{99, 0}, Case{100, 1}, Case{4999, 49}, Case{5000, 50}, Case{100000, 50},
-                          Case{-250, 0}}) {
+    for (const Case& c : {Case{0, 0}, Case{99, 0}, Case{100, 1}, Case{4999, 49}, Case{5000, 50},
+                          Case{100000, 50}, Case{-250, 0}}) {
         Progress progress;
         progress.experience = c.experience;
         EXPECT_EQ(progress.Level(), c.level) << c.experience;

@@ -37,7 +37,8 @@ struct ProfileTestWorld {
         runtime.Get<engine::DeviceId>().SetValue(options.deviceId);
         offline = std::make_shared<engine::OfflineGameServices>();
         runtime.Get<engine::GameServices>().Install(offline);
-        BuiltInAchievements().Register(*engine::GameObject::Create("Databases")->AddComponent<DatabaseManager>());
+        BuiltInAchievements().Register(
+            *engine::GameObject::Create("Databases")->AddComponent<DatabaseManager>());
         engine::GameObject* profile = engine::GameObject::Create("Profile");
         auth = profile->AddComponent<GameServicesAuth>();
         auth->signInOnStart = options.signIn;

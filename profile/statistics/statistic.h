@@ -49,6 +49,8 @@ inline constexpr std::array<StatisticRule, 11> kStatisticRules{{
     {Statistic::MinigamesPlayed, "stats.minigamesPlayed", 10, "game-regular"},
 }};
 
-constexpr const StatisticRule& RuleOf(Statistic statistic) { return kStatisticRules[static_cast<int>(statistic)]; }
+constexpr const StatisticRule& RuleOf(Statistic statistic) {
+    return kStatisticRules[static_cast<int>(statistic)];
+}
 
 }  // namespace vexmold

@@ -55,7 +55,9 @@ bool StatsManager::IsSignedIn() const {
     return auth && auth->IsSignedIn();
 }
 
-engine::PreferenceStore& StatsManager::Preferences() const { return GetRuntime().Get<engine::PreferenceStore>(); }
+engine::PreferenceStore& StatsManager::Preferences() const {
+    return GetRuntime().Get<engine::PreferenceStore>();
+}
 
 int StatsManager::Get(Statistic statistic) const {
     return IsSignedIn() ? Preferences().GetInt(RuleOf(statistic).key) : 0;

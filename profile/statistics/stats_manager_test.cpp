@@ -78,7 +78,9 @@ TEST_F(StatsManagerTest, AnOlderIdOfAnAchievementCountsAsUnlocked) {
     auto achievement = std::make_shared<Achievement>("long-walk");
     achievement->gameServicesId = stats.GetAchievement("long-walk")->gameServicesId;
     achievement->legacyIds = {"walker-old"};
-    DatabaseManager::Of(world.runtime).GetDatabase(item_databases::kAchievements).Set("long-walk", achievement);
+    DatabaseManager::Of(world.runtime)
+        .GetDatabase(item_databases::kAchievements)
+        .Set("long-walk", achievement);
     preferences.SetInt(std::string(StatsManager::kAchievementKeyPrefix) + "walker-old", 1);
     EXPECT_TRUE(stats.IsAchievementUnlocked("long-walk"));
     EXPECT_EQ(stats.UnlockedAchievementCount(), 1);
@@ -90,7 +92,8 @@ TEST_F(StatsManagerTest, ScoresGoToTheLeaderboardsGameServicesId) {
     stats.SubmitScore("experience", 300);
     stats.SubmitScore("experience", 120);
     stats.SubmitScore("no-such-board", 5);
-    EXPECT_EQ(world.offline->BestScores(), (std::map<std::string, std::int64_t>{{"leaderboard.experience", 300}}));
+    EXPECT_EQ(world.offline->BestScores(),
+              (std::map<std::string, std::int64_t>{{"leaderboard.experience", 300}}));
 }
 
 TEST_F(StatsManagerTest, ResetSetsEveryStatisticToZeroAndKeepsTheAchievements) {

@@ -416,7 +416,8 @@ void CreatureMover::Move(const Vec3& direction) {
 
     distanceAccumulator_ += glm::length(displacement_);
     if (distanceAccumulator_ >= 1.0f) {
-        if (auto* stats = SingletonInstance<StatsManager>(GetRuntime())) stats->Add(Statistic::DistanceTravelled);
+        if (auto* stats = SingletonInstance<StatsManager>(GetRuntime()))
+            stats->Add(Statistic::DistanceTravelled);
         distanceAccumulator_ -= 1.0f;
     }
 }
