@@ -24,7 +24,6 @@
 #include "creature/runtime/seams/interactor_seam.h"
 #include "creature/runtime/seams/menus_seam.h"
 #include "creature/runtime/seams/riding_seam.h"
-#include "creature/runtime/seams/statistics_seam.h"
 #include "engine/anim/animator.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -41,6 +40,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/event_system.h"
 #include "profile/keybindings/keybindings_manager.h"
+#include "profile/statistics/stats_manager.h"
 
 namespace vexmold {
 
@@ -416,7 +416,8 @@ void CreatureMover::Move(const Vec3& direction) {
 
     distanceAccumulator_ += glm::length(displacement_);
     if (distanceAccumulator_ >= 1.0f) {
-        GetRuntime().Get<StatisticsSeam>().AddDistanceTravelled(1);
+        if (auto* stats = SingletonInstance<StatsManager>(GetRuntime()))
+            stats->Add(Statistic::DistanceTravelled);
         distanceAccumulator_ -= 1.0f;
     }
 }

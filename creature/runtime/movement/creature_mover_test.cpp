@@ -25,7 +25,6 @@
 #include "creature/runtime/seams/editor_seam.h"
 #include "creature/runtime/seams/menus_seam.h"
 #include "creature/runtime/seams/riding_seam.h"
-#include "creature/runtime/seams/statistics_seam.h"
 #include "engine/anim/animator.h"
 #include "engine/input/input_event_queue.h"
 #include "engine/log/log.h"
@@ -36,6 +35,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/system/system_info.h"
+#include "engine/testing/temporary_folder.h"
+#include "profile/achievements/game_services_auth.h"
+#include "profile/statistics/stats_manager.h"
 
 namespace vexmold {
 namespace {
@@ -71,6 +73,11 @@ protected:
                                                     engine::Euler(35.0f, 0.0f, 0.0f));
         camera = eye->AddComponent<engine::Camera>();
         runtime.Get<CameraOrbitSeam>().camera = camera;
+
+        // Signed in offline, so the distance counts.
+        engine::GameObject* profile = engine::GameObject::Create("Profile");
+        profile->AddComponent<GameServicesAuth>();
+        statsManager = profile->AddComponent<StatsManager>();
     }
 
     // Builds the creature (optionally winged) and lets it settle on the ground.
@@ -125,9 +132,11 @@ protected:
                              CreatureMover::kMarkerShowParameter);
     }
 
-    engine::Runtime runtime;
+    engine::TemporaryFolder data;
+    engine::Runtime runtime{{.dataDir = data.Path()}};
     engine::Runtime::Scope scope{runtime};
     std::shared_ptr<engine::InputEventQueue> input;
+    StatsManager* statsManager = nullptr;
     engine::Camera* camera = nullptr;
     CreatureConstructor* constructor = nullptr;
     CreatureMover* mover = nullptr;
@@ -148,7 +157,7 @@ TEST_F(CreatureMoverTest, StandsOnTheGroundAndWalksForwardUnderTheWalkKey) {
     EXPECT_NEAR(end.x, start.x, 0.05f);
     EXPECT_NEAR(end.y, start.y, 0.05f) << "walks on the plane, neither sinking nor lifting";
     EXPECT_EQ(mover->GetInputMode(), InputMode::Keyboard);
-    const auto counted = runtime.Get<StatisticsSeam>().distanceTravelled;
+    const int counted = statsManager->Get(Statistic::DistanceTravelled);
     EXPECT_GE(counted, 3);
     EXPECT_NEAR(static_cast<float>(counted) + mover->DistanceAccumulator(), end.z - start.z, 0.1f);
 }
@@ -436,19 +445,18 @@ TEST_F(CreatureMoverTest, DistanceCountsWholeMetresAtMostOnePerStep) {
     struct Case {
         float metresPerStep;
         int steps;
-        std::int64_t counted;
+        int counted;
         float kept;
     };
     const float dt = runtime.GetTime().FixedDeltaTime();
     const Case cases[] = {{2.5f / 3.0f, 3, 2, 0.5f}, {2.5f, 1, 1, 1.5f}};
     for (const Case& c : cases) {
-        auto& stats = runtime.Get<StatisticsSeam>();
-        stats.distanceTravelled = 0;
+        statsManager->Set(Statistic::DistanceTravelled, 0);
         auto* fresh = mover->GetGameObject()->AddComponent<CreatureMover>();
         fresh->moveSmoothTime = 1e-5f;
         fresh->baseMovementSpeed = c.metresPerStep / (dt * constructor->Statistics().Speed());
         for (int i = 0; i < c.steps; ++i) fresh->Move(engine::axis::Forward);
-        EXPECT_EQ(stats.distanceTravelled, c.counted);
+        EXPECT_EQ(statsManager->Get(Statistic::DistanceTravelled), c.counted);
         EXPECT_NEAR(fresh->DistanceAccumulator(), c.kept, 1e-3f);
         engine::DestroyImmediate(fresh);
     }

@@ -10,7 +10,6 @@
 #include "creature/runtime/seams/interactor_seam.h"
 #include "creature/runtime/seams/menus_seam.h"
 #include "creature/runtime/seams/riding_seam.h"
-#include "creature/runtime/seams/statistics_seam.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 
