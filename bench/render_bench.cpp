@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
+#include "engine/testing/temporary_folder.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -37,7 +38,8 @@ void DrawCreatures(benchmark::State& state, int count, const char* title) {
     const bool withInterface = state.range(1) != 0;
     const int side = count > 16 ? 8 : 4;
     const float reach = static_cast<float>(side) / 4.0f;
-    engine::Runtime runtime({.name = "bench", .contentDir = kContentDir});
+    engine::TemporaryFolder data;  // the scene keeps a player's profile
+    engine::Runtime runtime({.name = "bench", .dataDir = data.Path(), .contentDir = kContentDir});
     engine::Runtime::Scope scope(runtime);
     engine::Screen::Of(runtime).SetSize(kWidth, kHeight);
     vexmold::RegisterStartScene(runtime.Scenes());

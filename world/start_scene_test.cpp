@@ -18,7 +18,11 @@
 #include "engine/render/render_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/runtime/runtime.h"
+#include "engine/testing/temporary_folder.h"
 #include "engine/view/screen.h"
+#include "profile/achievements/game_services_auth.h"
+#include "profile/progress/progress_manager.h"
+#include "profile/statistics/stats_manager.h"
 #include "world/creature_picture_check.h"
 
 namespace vexmold {
@@ -38,7 +42,8 @@ protected:
         return sprite ? sprite->Texture() : nullptr;
     }
 
-    engine::Runtime runtime{{.name = "game", .contentDir = VEXMOLD_CONTENT_DIR}};
+    engine::TemporaryFolder data;
+    engine::Runtime runtime{{.name = "game", .dataDir = data.Path(), .contentDir = VEXMOLD_CONTENT_DIR}};
     engine::Runtime::Scope scope{runtime};
     const ItemCatalogue& catalogue = BuiltInCatalogue();
 };
@@ -117,6 +122,18 @@ TEST_F(StartSceneTest, MainCameraSeesTheCreatureOnTheGround) {
     ExpectCreaturePicture(InspectCreaturePicture(pixels, 640, 360, StartSceneLook::kBackground,
                                                  StartSceneLook::kGround, look.primaryColour,
                                                  look.secondaryColour));
+}
+
+TEST_F(StartSceneTest, KeepsThePlayersProfile) {
+    RegisterStartScene(runtime.Scenes());
+    runtime.Scenes().LoadScene(kStartSceneName);
+    runtime.Step(2);
+    ASSERT_NE(GameServicesAuth::Instance(), nullptr);
+    EXPECT_TRUE(GameServicesAuth::Instance()->IsSignedIn());
+    ASSERT_NE(StatsManager::Instance(), nullptr);
+    ASSERT_NE(ProgressManager::Instance(), nullptr);
+    EXPECT_TRUE(ProgressManager::Instance()->IsMapUnlocked(Map::Custom));
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / ProgressManager::kFileName));
 }
 
 }  // namespace
