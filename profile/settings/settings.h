@@ -120,6 +120,77 @@ struct Settings : Data {
     bool zoomButtons = false;
     bool nudgeTool = false;
 
+    // Same-named properties of the fields.
+    const Vector2Int& DisplaySize() const { return displaySize; }
+    int RefreshRate() const { return refreshRate; }
+    bool Fullscreen() const { return fullscreen; }
+    bool VSync() const { return vSync; }
+    int TargetFrameRate() const { return targetFrameRate; }
+    float ScreenScale() const { return screenScale; }
+    CreatureMeshQualityType CreatureMeshQuality() const { return creatureMeshQuality; }
+    ShadowQualityType ShadowQuality() const { return shadowQuality; }
+    TextureQualityType TextureQuality() const { return textureQuality; }
+    AmbientOcclusionType AmbientOcclusion() const { return ambientOcclusion; }
+    AntialiasingType Antialiasing() const { return antialiasing; }
+    ScreenSpaceReflectionsType ScreenSpaceReflections() const { return screenSpaceReflections; }
+    FoliageType Foliage() const { return foliage; }
+    bool AmbientParticles() const { return ambientParticles; }
+    bool Reflections() const { return reflections; }
+    bool AnisotropicFiltering() const { return anisotropicFiltering; }
+    bool Bloom() const { return bloom; }
+    bool DepthOfField() const { return depthOfField; }
+    bool MotionBlur() const { return motionBlur; }
+    bool OptimizeCreatures() const { return optimizeCreatures; }
+    bool OptimizeLighting() const { return optimizeLighting; }
+    bool OptimizeUI() const { return optimizeUI; }
+    float CreatureRenderDistance() const { return creatureRenderDistance; }
+    float MasterVolume() const { return masterVolume; }
+    float MusicVolume() const { return musicVolume; }
+    float SoundEffectsVolume() const { return soundEffectsVolume; }
+    InGameMusicType InGameMusic() const { return inGameMusic; }
+    const std::string& OnlineUsername() const { return onlineUsername; }
+    const engine::Color& OnlineUsernameColour() const { return onlineUsernameColour; }
+    const std::vector<CreatureData>& CreaturePresets() const { return creaturePresets; }
+    int ExportPrecision() const { return exportPrecision; }
+    const std::vector<std::string>& HiddenBodyParts() const { return hiddenBodyParts; }
+    const std::vector<std::string>& HiddenPatterns() const { return hiddenPatterns; }
+    const std::vector<std::string>& MutedPlayerIds() const { return mutedPlayerIds; }
+    const std::vector<std::string>& BlockedPlayerIds() const { return blockedPlayerIds; }
+    const std::vector<std::string>& FavouriteCreatures() const { return favouriteCreatures; }
+    const std::string& Locale() const { return locale; }
+    float TouchOffset() const { return touchOffset; }
+    bool CameraShake() const { return cameraShake; }
+    bool Vibrations() const { return vibrations; }
+    bool DebugMode() const { return debugMode; }
+    bool PreviewFeatures() const { return previewFeatures; }
+    bool Analytics() const { return analytics; }
+    bool NetworkStats() const { return networkStats; }
+    bool Tutorial() const { return tutorial; }
+    bool WorldChat() const { return worldChat; }
+    bool CensorChat() const { return censorChat; }
+    bool Footsteps() const { return footsteps; }
+    bool Map() const { return map; }
+    bool ExportAll() const { return exportAll; }
+    AgeRangeType AgeRange() const { return ageRange; }
+    std::int64_t DateOfBirth() const { return dateOfBirth; }
+    float SensitivityHorizontal() const { return sensitivityHorizontal; }
+    float SensitivityVertical() const { return sensitivityVertical; }
+    bool InvertHorizontal() const { return invertHorizontal; }
+    bool InvertVertical() const { return invertVertical; }
+    JoystickType Joystick() const { return joystick; }
+    float JoystickPositionHorizontal() const { return joystickPositionHorizontal; }
+    float JoystickPositionVertical() const { return joystickPositionVertical; }
+    float InterfaceScale() const { return interfaceScale; }
+    bool FlipButton() const { return flipButton; }
+    bool SymmetryButton() const { return symmetryButton; }
+    bool ZoomButtons() const { return zoomButtons; }
+    bool NudgeTool() const { return nudgeTool; }
+
+    // Plain stores; the manager's setters clamp and apply.
+    void SetMasterVolume(float volume) { masterVolume = volume; }
+    void SetMusicVolume(float volume) { musicVolume = volume; }
+    void SetSoundEffectsVolume(float volume) { soundEffectsVolume = volume; }
+
     // Not persisted: the device Revert and the tier defaults read. The manager fills it in.
     SettingsDevice device;
 
