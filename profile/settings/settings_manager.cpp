@@ -8,7 +8,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/log/log.h"
 #include "engine/net/network_manager.h"
+#include "engine/input/haptics.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_shake.h"
 #include "engine/render/quality_settings.h"
 #include "engine/view/screen.h"
 #include "engine/runtime/frame_pacing.h"
@@ -266,8 +268,8 @@ void SettingsManager::SetAmbientOcclusion(AmbientOcclusionType type) {
     }
 }
 
-template <class Visit>
-void SettingsManager::ForEachLayer(bool includeMainCamera, Visit&& visit) {
+template <class T, class Visit>
+void SettingsManager::ForEachOnCameras(bool includeMainCamera, Visit&& visit) {
     std::vector<engine::GameObject*> objects;
     for (const auto& camera : cameras) {
         if (camera) objects.push_back(camera.Get());
@@ -279,7 +281,7 @@ void SettingsManager::ForEachLayer(bool includeMainCamera, Visit&& visit) {
         }
     }
     for (engine::GameObject* object : objects) {
-        for (auto* layer : object->GetComponentsInChildren<engine::PostProcessLayer>(true)) visit(*layer);
+        for (auto* component : object->GetComponentsInChildren<T>(true)) visit(*component);
     }
 }
 
@@ -287,7 +289,7 @@ void SettingsManager::SetAntialiasing(AntialiasingType type, bool includeMainCam
     data.antialiasing = type;
     using Mode = engine::AntialiasingMode;
     using Quality = engine::SubpixelMorphologicalQuality;
-    ForEachLayer(includeMainCamera, [type](engine::PostProcessLayer& layer) {
+    ForEachOnCameras<engine::PostProcessLayer>(includeMainCamera, [type](engine::PostProcessLayer& layer) {
         switch (type) {
             case AntialiasingType::None: layer.antialiasingMode = Mode::None; break;
             case AntialiasingType::FXAA: layer.antialiasingMode = Mode::FastApproximate; break;
@@ -424,9 +426,27 @@ void SettingsManager::SetTouchOffset(float offset) {
     GetRuntime().Get<EditorSeam>().touchOffset = offset;
 }
 
-void SettingsManager::SetCameraShake(bool on, bool /*includeMainCamera*/) {
-    // No camera-shake component exists yet; its readers take the flag from the record.
+void SettingsManager::SetCameraShake(bool on, bool includeMainCamera) {
     data.cameraShake = on;
+    ForEachOnCameras<engine::CameraShake>(includeMainCamera, [on](engine::CameraShake& shake) {
+        shake.SetEnabled(on);
+        shake.Reset();
+    });
+}
+
+void SettingsManager::SetVibrations(bool on) {
+    data.vibrations = on;
+    GetRuntime().Get<engine::Haptics>().SetEnabled(on);
+}
+
+void SettingsManager::SetDebugMode(bool on) {
+    data.debugMode = on;
+    if (engine::GameObject* console = logConsole.Get()) console->SetActive(on);
+}
+
+void SettingsManager::SetNetworkStats(bool on) {
+    data.networkStats = on;
+    if (engine::GameObject* overlay = networkStatsOverlay.Get()) overlay->SetActive(on);
 }
 
 void SettingsManager::SetAnalytics(bool on) {

@@ -54,6 +54,9 @@ public:
     // The objects whose audio sources play music and ambience.
     engine::Ref<engine::GameObject> musicPlayer;
     engine::Ref<engine::GameObject> ambiencePlayer;
+    // The in-game log console and the network statistics overlay, shown or hidden.
+    engine::Ref<engine::GameObject> logConsole;
+    engine::Ref<engine::GameObject> networkStatsOverlay;
 
     engine::Event<bool> CensorChatChanged;
     engine::Event<bool> WorldChatChanged;
@@ -111,10 +114,10 @@ public:
     void SetNudgeTool(bool on) { data.nudgeTool = on; }
     void SetTouchOffset(float offset);
     void SetCameraShake(bool on, bool includeMainCamera);
-    void SetVibrations(bool on) { data.vibrations = on; }
-    void SetDebugMode(bool on) { data.debugMode = on; }
+    void SetVibrations(bool on);
+    void SetDebugMode(bool on);
     void SetAnalytics(bool on);
-    void SetNetworkStats(bool on) { data.networkStats = on; }
+    void SetNetworkStats(bool on);
     void SetWorldChat(bool on);
     void SetCensorChat(bool on);
     // An empty code keeps the language in use.
@@ -153,8 +156,9 @@ private:
     void FillDevice();
     void MigrateSettings();
     void ApplyVolume(const char* group, float volume, engine::GameObject* player);
-    template <class Visit>
-    void ForEachLayer(bool includeMainCamera, Visit&& visit);
+    // Every component T on the configured cameras (and the main camera's object when asked).
+    template <class T, class Visit>
+    void ForEachOnCameras(bool includeMainCamera, Visit&& visit);
     void ApplyAdvertisingAge();
 };
 

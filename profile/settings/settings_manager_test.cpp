@@ -11,7 +11,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/log/log.h"
 #include "engine/net/network_manager.h"
+#include "engine/input/haptics.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_shake.h"
 #include "engine/render/light.h"
 #include "engine/render/quality_settings.h"
 #include "engine/view/screen.h"
@@ -273,6 +275,46 @@ TEST_F(SettingsManagerTest, EveryPresetReadsBackFromTheEngineRecords) {
         EXPECT_EQ(fresh.wind->Shader(), c.windShader);
         EXPECT_EQ(settings.data.reflections, c.preset == PresetType::VeryHigh);
     }
+}
+
+TEST_F(SettingsManagerTest, ShakeHapticsConsoleAndOverlayFollowTheirSwitches) {
+    auto* console = engine::GameObject::Create("console");
+    auto* overlay = engine::GameObject::Create("network stats");
+    overlay->SetActive(false);
+    auto* mainCamera = engine::GameObject::Create("main camera");
+    mainCamera->SetTag(std::string(engine::Camera::kMainCameraTag));
+    mainCamera->AddComponent<engine::Camera>();
+    auto* mainShake = mainCamera->AddComponent<engine::CameraShake>();
+    SettingsManager& settings = Start(DeviceType::Desktop);
+    auto* shake = cameraObject->AddComponent<engine::CameraShake>();
+    settings.logConsole = engine::Ref<engine::GameObject>(console);
+    settings.networkStatsOverlay = engine::Ref<engine::GameObject>(overlay);
+    settings.ApplyAll();
+    EXPECT_FALSE(console->ActiveSelf());  // the console always starts hidden
+    EXPECT_TRUE(overlay->ActiveSelf());
+
+    shake->AddTrauma(0.5f);
+    mainShake->AddTrauma(0.5f);
+    settings.SetCameraShake(false, false);
+    EXPECT_FALSE(shake->Enabled());
+    EXPECT_EQ(shake->Trauma(), 0.0f);
+    EXPECT_TRUE(mainShake->Enabled());
+    settings.SetCameraShake(false, true);
+    EXPECT_FALSE(mainShake->Enabled());
+    EXPECT_EQ(mainShake->Trauma(), 0.0f);
+
+    settings.SetDebugMode(true);
+    EXPECT_TRUE(console->ActiveSelf());
+    settings.SetNetworkStats(false);
+    EXPECT_FALSE(overlay->ActiveSelf());
+    auto& haptics = runtime.Get<engine::Haptics>();
+    settings.SetVibrations(false);
+    haptics.Vibrate(1.0f, 0.2f);
+    EXPECT_TRUE(haptics.Pulses().empty());
+    settings.SetVibrations(true);
+    haptics.Vibrate(2.0f, 0.2f);
+    ASSERT_EQ(haptics.Pulses().size(), 1u);
+    EXPECT_EQ(haptics.Pulses()[0].strength, 1.0f);
 }
 
 TEST_F(SettingsManagerTest, AutoPicksThePresetOfTheDeviceTier) {
