@@ -171,6 +171,13 @@ void SdlWindow::Follow(Runtime& runtime) {
         SDL_GL_SetSwapInterval(interval);
     }
     Screen& screen = Screen::Of(runtime);
+    if (!nativeRead_) {
+        nativeRead_ = true;
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0) {
+            screen.SetNative(mode.w, mode.h, mode.refresh_rate);
+        }
+    }
     if (screen.Requests() == appliedRequests_) return;
     appliedRequests_ = screen.Requests();
     SDL_SetWindowFullscreen(window, screen.FullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

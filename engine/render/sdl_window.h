@@ -58,6 +58,7 @@ private:
     int height_;
     int swapInterval_ = 0;
     std::uint64_t appliedRequests_ = 0;
+    bool nativeRead_ = false;
 };
 
 }  // namespace engine
