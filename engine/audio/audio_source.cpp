@@ -42,16 +42,35 @@ void AudioSource::Play() {
         return;
     }
     playing_ = true;
+    paused_ = false;
     playedAtMark_ = 0.0;
     markTime_ = Now();
 }
 
 void AudioSource::Stop() {
     playing_ = false;
+    paused_ = false;
     playedAtMark_ = 0.0;
 }
 
-bool AudioSource::IsPlaying() const { return playing_ && (loop_ || Played() < clip_->Length()); }
+void AudioSource::Pause() {
+    if (!playing_ || paused_) return;
+    Rebase();
+    paused_ = true;
+}
+
+void AudioSource::UnPause() {
+    if (!paused_) return;
+    paused_ = false;
+    markTime_ = Now();
+}
+
+bool AudioSource::IsPlaying() const { return playing_ && !paused_ && (loop_ || Played() < clip_->Length()); }
+
+float AudioSource::EffectiveVolume() const {
+    if (mute_) return 0.0f;
+    return mixerGroup_ ? std::min(volume_ * mixerGroup_->Gain(), 1.0f) : volume_;
+}
 
 float AudioSource::PlaybackTime() const {
     if (!playing_ || clip_->Length() <= 0.0f) return 0.0f;
@@ -83,7 +102,10 @@ void AudioSource::SetMaxDistance(float distance) {
 
 double AudioSource::Now() const { return GetRuntime().GetTime().UnscaledTime(); }
 
-double AudioSource::Played() const { return playedAtMark_ + (Now() - markTime_) * std::fabs(pitch_); }
+double AudioSource::Played() const {
+    if (paused_) return playedAtMark_;
+    return playedAtMark_ + (Now() - markTime_) * std::fabs(pitch_);
+}
 
 void AudioSource::Rebase() {
     if (!playing_) return;

@@ -83,8 +83,14 @@ public:
     // the source is disabled or its object inactive.
     void Play();
     void Stop();
-    // Playing and not yet at the clip's end (a looping clip plays until stopped).
+    // Holds the clip where it is; UnPause goes on from there. Nothing while not playing.
+    void Pause();
+    void UnPause();
+    bool IsPaused() const { return paused_; }
+    // Playing, not paused and not yet at the clip's end (a looping clip plays until stopped).
     bool IsPlaying() const;
+    // The volume as heard: 0 when muted, else the volume scaled by its mixer group's level.
+    float EffectiveVolume() const;
     // Seconds into the clip.
     float PlaybackTime() const;
 
@@ -107,6 +113,7 @@ private:
     float pitch_ = 1.0f;
     bool loop_ = false;
     bool playing_ = false;
+    bool paused_ = false;
     double playedAtMark_ = 0.0;
     double markTime_ = 0.0;
 

@@ -1,7 +1,10 @@
 #include "engine/audio/audio_source.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
 
@@ -66,6 +69,49 @@ TEST_F(AudioSourceTest, StopsOnStopDisableAndNewClip) {
     source->Play();
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "a disabled source cannot play";
+}
+
+TEST_F(AudioSourceTest, APausedSourceHoldsItsPlaceAndGoesOnFromThere) {
+    AudioSource* source = MakeSource(2.0f);
+    source->Play();
+    runtime.Step(4, 0.25f);
+    source->Pause();
+    EXPECT_FALSE(source->IsPlaying());
+    runtime.Step(20, 0.25f);
+    EXPECT_FLOAT_EQ(source->PlaybackTime(), 1.0f);
+    source->UnPause();
+    EXPECT_TRUE(source->IsPlaying());
+    runtime.Step(3, 0.25f);
+    EXPECT_FLOAT_EQ(source->PlaybackTime(), 1.75f);
+    runtime.Step(1, 0.25f);
+    EXPECT_FALSE(source->IsPlaying());
+    // Pausing a stopped source does nothing; Play starts afresh.
+    source->Stop();
+    source->Pause();
+    EXPECT_FALSE(source->IsPaused());
+}
+
+TEST_F(AudioSourceTest, TheMixerGroupsLevelScalesTheVolumeHeard) {
+    AudioMixer mixer;
+    auto group = mixer.Group("Music");
+    EXPECT_EQ(mixer.Group("Music"), group);
+    AudioSource* source = MakeSource(1.0f);
+    source->SetVolume(0.5f);
+    source->SetOutputAudioMixerGroup(group);
+    const struct {
+        float decibels;
+        float heard;
+    } cases[] = {{0.0f, 0.5f}, {-20.0f, 0.05f}, {-80.0f, 0.0f}, {-120.0f, 0.0f}, {20.0f, 1.0f}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(mixer.SetLevel("Music", c.decibels));
+        EXPECT_NEAR(source->EffectiveVolume(), c.heard, 1e-6f) << c.decibels;
+    }
+    EXPECT_FALSE(mixer.SetLevel("Voices", 0.0f));
+    EXPECT_FALSE(mixer.GetLevel("Voices").has_value());
+    mixer.SetLevel("Music", std::nanf(""));
+    EXPECT_EQ(*mixer.GetLevel("Music"), 20.0f);
+    source->SetMute(true);
+    EXPECT_EQ(source->EffectiveVolume(), 0.0f);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "engine/math/color.h"
+#include "engine/render/quality_settings.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {
 
 enum class LightType { Directional, Point };
+enum class LightShadows { None, Hard, Soft };
 
 class Light final : public Behaviour {
 public:
@@ -30,6 +32,15 @@ public:
     // On while enabled on an active object.
     bool IsOn() const { return IsActiveAndEnabled(); }
 
+    // What the light itself asks for; whether it gets it is the runtime's quality setting.
+    LightShadows Shadows() const { return shadows_; }
+    void SetShadows(LightShadows shadows) { shadows_ = shadows; }
+    // The shadows the renderer draws for it: none when either the light or the quality turns
+    // them off, hard only when the quality allows no soft ones.
+    LightShadows EffectiveShadows() const;
+    ShadowResolution GetShadowResolution() const;
+    float ShadowDistance() const;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -42,6 +53,7 @@ private:
     float intensity_ = 1.0f;
     float range_ = 10.0f;
     Color color_{1.0f, 1.0f, 1.0f, 1.0f};
+    LightShadows shadows_ = LightShadows::Soft;
     std::uint64_t renderTicket_ = 0;  // non-zero while on the render system's list
 };
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/log/log.h"
+#include "engine/runtime/frame_pacing.h"
 #include "engine/runtime/runtime.h"
 #include "engine/view/screen.h"
 
@@ -162,7 +163,32 @@ KeyCode SdlWindow::ToKeyCode(int sdlKey) {
     }
 }
 
+void SdlWindow::Follow(Runtime& runtime) {
+    auto* window = static_cast<SDL_Window*>(window_);
+    const int interval = runtime.Get<FramePacing>().vSyncCount > 0 ? 1 : 0;
+    if (interval != swapInterval_) {
+        swapInterval_ = interval;
+        SDL_GL_SetSwapInterval(interval);
+    }
+    Screen& screen = Screen::Of(runtime);
+    if (!nativeRead_) {
+        nativeRead_ = true;
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0) {
+            screen.SetNative(mode.w, mode.h, mode.refresh_rate);
+        }
+    }
+    if (screen.Requests() == appliedRequests_) return;
+    appliedRequests_ = screen.Requests();
+    SDL_SetWindowFullscreen(window, screen.FullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!screen.FullScreen()) SDL_SetWindowSize(window, screen.Width(), screen.Height());
+    SDL_GL_GetDrawableSize(window, &width_, &height_);
+    // Full screen keeps the display's size; the drawn target stays the asked-for resolution.
+    if (!screen.FullScreen()) screen.SetSize(width_, height_);
+}
+
 void SdlWindow::PollEvents(Runtime& runtime) {
+    Follow(runtime);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

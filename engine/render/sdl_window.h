@@ -2,6 +2,7 @@
 // Draws the same way as the off-screen context; its screen is the window's back buffer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,10 +49,16 @@ private:
     SdlWindow(void* window, void* context, int width, int height)
         : window_(window), context_(context), width_(width), height_(height) {}
 
+    // Applies the vertical sync and any new resolution or full-screen request of the runtime.
+    void Follow(Runtime& runtime);
+
     void* window_;
     void* context_;
     int width_;
     int height_;
+    int swapInterval_ = 0;
+    std::uint64_t appliedRequests_ = 0;
+    bool nativeRead_ = false;
 };
 
 }  // namespace engine

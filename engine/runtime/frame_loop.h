@@ -1,4 +1,5 @@
-// Drives a runtime in real time at a fixed frame rate, headless, until told to stop.
+// Drives a runtime in real time, headless, until told to stop: at the runtime's target frame rate
+// (FramePacing) when it has one, else at the rate it was made with.
 #pragma once
 
 #include <atomic>

@@ -12,6 +12,8 @@ void Time::BeginFrame(float unscaledSeconds) {
     unscaledSeconds = std::max(unscaledSeconds, 0.0f);
     ++frameCount_;
     unscaledDeltaTime_ = unscaledSeconds;
+    smoothUnscaledDeltaTime_ = frameCount_ == 1 ? unscaledSeconds
+                                                : smoothUnscaledDeltaTime_ + (unscaledSeconds - smoothUnscaledDeltaTime_) * 0.2f;
     unscaledTime_ += unscaledSeconds;
     deltaTime_ = std::min(unscaledSeconds, maximumDeltaTime_) * timeScale_;
     time_ += deltaTime_;

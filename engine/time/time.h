@@ -11,6 +11,8 @@ public:
     // Scaled seconds since the last frame; the fixed step while inside a fixed update.
     float DeltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float UnscaledDeltaTime() const { return inFixedStep_ ? fixedUnscaledDelta_ : unscaledDeltaTime_; }
+    // The unscaled frame time smoothed over recent frames (the first frame's own time at first).
+    float SmoothUnscaledDeltaTime() const { return smoothUnscaledDeltaTime_; }
     float FixedDeltaTime() const { return fixedDeltaTime_; }
     void SetFixedDeltaTime(float seconds);
     float TimeScale() const { return timeScale_; }
@@ -36,6 +38,7 @@ public:
 private:
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
+    float smoothUnscaledDeltaTime_ = 0.0f;
     float fixedDeltaTime_ = 0.02f;
     float fixedUnscaledDelta_ = 0.02f;
     float timeScale_ = 1.0f;

@@ -18,6 +18,17 @@ class Runtime;
 namespace vexmold {
 
 struct CameraOrbitSeam {
+    // How the orbit turns with the pointer: sensitivity per axis and whether the axis is inverted.
+    struct Controls {
+        float sensitivityHorizontal = 1.0f;
+        float sensitivityVertical = 1.0f;
+        bool invertHorizontal = false;
+        bool invertVertical = false;
+    };
+    // The controls new orbits are made with, and those of the main camera's orbit.
+    Controls templateControls;
+    Controls mainControls;
+
     // The creature camera; empty falls back to the runtime's main camera.
     engine::Ref<engine::Camera> camera;
     // The free-look view is active (the player looks around without steering).

@@ -1,5 +1,6 @@
 // Stand-in for the editor manager until it exists: the editor's mode (build, play or paint) and
-// the audio source that plays editor sounds such as the teleport effect. One per runtime:
+// the audio source that plays editor sounds such as the teleport effect, creative mode and the
+// touch offset of the player creature template. One per runtime:
 // runtime.Get<EditorSeam>(); tests set the fields.
 #pragma once
 
@@ -14,6 +15,10 @@ struct EditorSeam {
 
     // Play mode by default, so that creatures outside an editor scene can move.
     Mode mode = Mode::Play;
+    // Creative mode offers every item unlocked.
+    bool creativeMode = false;
+    // How far above the finger a touch-dragged handle sits, in pixels.
+    float touchOffset = 100.0f;
     // The editor's own audio source; empty plays nothing.
     engine::Ref<engine::AudioSource> audioSource;
     // Clips played through PlayOnce, newest last (tests read it).
