@@ -18,6 +18,7 @@
 #include "profile/achievements/achievement_catalogue.h"
 #include "profile/achievements/game_services_auth.h"
 #include "profile/progress/progress_manager.h"
+#include "profile/settings/settings_manager.h"
 #include "profile/statistics/stats_manager.h"
 
 namespace vexmold {
@@ -149,11 +150,13 @@ void RegisterStartScene(engine::SceneManager& scenes, std::shared_ptr<const Item
             BuildStartCreature(scene.Host(), StartSceneLook::Creature(), catalogue ? *catalogue : read);
         creature->GetTransform()->SetRotation(engine::Euler(0.0f, 180.0f, 0.0f));
 
-        // The player's profile: signed in to the game services, statistics and progress kept.
+        // The player's profile: settings applied, signed in to the game services, statistics and
+        // progress kept.
         if (DatabaseManager* databases = DatabaseManager::In(runtime))
             AchievementCatalogue::LoadFile(runtime.Options().contentDir / AchievementCatalogue::kFileName)
                 .Register(*databases);
         engine::GameObject* profile = engine::GameObject::Create(scene, "Profile");
+        profile->AddComponent<SettingsManager>();
         profile->AddComponent<GameServicesAuth>();
         profile->AddComponent<StatsManager>();
         profile->AddComponent<ProgressManager>();

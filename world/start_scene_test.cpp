@@ -108,10 +108,11 @@ TEST_F(StartSceneTest, BothLegsBakeIntoRoundTubes) {
 }
 
 TEST_F(StartSceneTest, MainCameraSeesTheCreatureOnTheGround) {
-    engine::Screen::Of(runtime).SetSize(640, 360);
     RegisterStartScene(runtime.Scenes());
     runtime.Scenes().LoadScene(kStartSceneName);
     runtime.Step(2);
+    // After the scene's settings have applied their resolution.
+    engine::Screen::Of(runtime).SetSize(640, 360);
     engine::Camera* camera = CameraUtility::FindMainCamera(runtime);
     ASSERT_NE(camera, nullptr);
     camera->Render();
