@@ -127,13 +127,34 @@ engine::Text* Message(const Frame& f) {
     return text;
 }
 
-// A field that empties when it gains focus, so that what is typed replaces the shown text
-// instead of running on from it.
-class ClearOnSelect final : public engine::Behaviour, public engine::ISelectHandler {
+// A field that empties when an edit begins (by being selected, or clicked while selected), so
+// that what is typed replaces the shown text instead of running on from it. The field has
+// already focused itself when these handlers run, so the edit is tracked here.
+class ClearOnEdit final : public engine::Behaviour,
+                          public engine::IPointerClickHandler,
+                          public engine::ISelectHandler {
 public:
-    void OnSelect(engine::BaseEventData&) override {
-        if (auto* field = GetComponent<engine::InputField>()) field->SetTextWithoutNotify({});
+    void OnPointerClick(engine::PointerEventData&) override { Begin(); }
+    void OnSelect(engine::BaseEventData&) override { Begin(); }
+
+protected:
+    void Awake() override {
+        engine::Ref<ClearOnEdit> self(this);
+        if (auto* field = GetComponent<engine::InputField>())
+            field->onEndEdit.AddListener([self](const std::string&) {
+                if (ClearOnEdit* c = self.Get()) c->editing_ = false;
+            });
     }
+
+private:
+    void Begin() {
+        auto* field = GetComponent<engine::InputField>();
+        if (editing_ || !field || !field->IsFocused()) return;
+        editing_ = true;
+        field->SetTextWithoutNotify({});
+    }
+
+    bool editing_ = false;
 };
 
 // A horizontal picture of `width` pixels, one colour per column.
@@ -256,7 +277,7 @@ ColourPickerDialog* DialogBuilder::BuildColourPickerDialog(engine::Transform* pa
     RectTransform* input = Placed("Hex", window, {0.5f, 0.5f}, {240.0f, 56.0f}, {0.0f, -60.0f});
     input->GetGameObject()->AddComponent<engine::Image>();
     auto* field = input->GetGameObject()->AddComponent<engine::InputField>();
-    input->GetGameObject()->AddComponent<ClearOnSelect>();
+    input->GetGameObject()->AddComponent<ClearOnEdit>();
     field->SetCharacterLimit(7);
     engine::Text* placeholder = Label("Placeholder", input->GetTransform(), engine::TextAnchor::MiddleCenter);
     placeholder->SetColor(engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
