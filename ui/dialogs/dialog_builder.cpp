@@ -173,8 +173,10 @@ engine::Slider* ColourSlider(const char* name, engine::Transform* parent, float 
     auto* slider = rect->GetGameObject()->AddComponent<engine::Slider>();
     RectTransform* handle = engine::CreateUiObject("Handle", rect->GetTransform());
     handle->SetSizeDelta({10.0f, 10.0f});
-    handle->GetGameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.9f));
+    auto* handleImage = handle->GetGameObject()->AddComponent<engine::Image>();
+    handleImage->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.9f));
     slider->SetHandleRect(handle);
+    slider->SetTargetGraphic(handleImage);  // the states tint the handle; the track shows true colours
     slider->SetRange(0.0f, 1.0f);
     return slider;
 }
