@@ -44,8 +44,8 @@ void ColourPickerDialog::Awake() {
 }
 
 void ColourPickerDialog::PickColour(const std::string& title, const engine::Color& colour,
-                                    std::function<void(const engine::Color&)> onPick, const std::string& confirm,
-                                    const std::string& cancel, bool closable) {
+                                    std::function<void(const engine::Color&)> onPick,
+                                    const std::string& confirm, const std::string& cancel, bool closable) {
     ColourPickerDialog* self = Instance();
     if (!self) {
         engine::Log::Warning("No colour picker to ask: {}", title);
@@ -102,8 +102,10 @@ void ColourPickerDialog::Show() {
     if (engine::Slider* s = valueSlider.Get()) s->SetValueWithoutNotify(hsv_.v);
     if (engine::InputField* field = hexField.Get()) field->SetTextWithoutNotify(FormatHexColour(colour_));
     if (engine::Image* image = previewImage.Get()) image->SetColor({colour_.r, colour_.g, colour_.b, 1.0f});
-    if (engine::Image* image = saturationTrackBase.Get()) image->SetColor(engine::HsvToRgb(hsv_.h, 0.0f, hsv_.v));
-    if (engine::Image* image = saturationTrackRamp.Get()) image->SetColor(engine::HsvToRgb(hsv_.h, 1.0f, hsv_.v));
+    if (engine::Image* image = saturationTrackBase.Get())
+        image->SetColor(engine::HsvToRgb(hsv_.h, 0.0f, hsv_.v));
+    if (engine::Image* image = saturationTrackRamp.Get())
+        image->SetColor(engine::HsvToRgb(hsv_.h, 1.0f, hsv_.v));
     if (engine::Image* image = valueTrackRamp.Get()) image->SetColor(engine::HsvToRgb(hsv_.h, hsv_.s, 1.0f));
 }
 

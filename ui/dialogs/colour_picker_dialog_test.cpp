@@ -1,4 +1,6 @@
 // The colour picker as a player meets it: opened by code, answered by drags, typing, clicks and keys.
+#include "ui/dialogs/colour_picker_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -6,7 +8,6 @@
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "ui/dialogs/colour_picker_dialog.h"
 #include "ui/dialogs/dialog_builder.h"
 #include "ui/dialogs/hex_colour.h"
 
@@ -82,8 +83,8 @@ TEST_F(ColourPickerTest, DraggedSlidersGiveTheConfirmedColour) {
     ui.ClickAt(Along(*picker->hueSlider, 1.0f / 3.0f));
     EXPECT_NEAR(picker->hueSlider->Value(), 1.0f / 3.0f, 1e-3f);
     EXPECT_EQ(ShownHex(), "#004000") << "the field follows the sliders";
-    EXPECT_EQ(picker->previewImage->GetColor(), Color(picker->CurrentColour().r, picker->CurrentColour().g,
-                                                      picker->CurrentColour().b, 1.0f));
+    EXPECT_EQ(picker->previewImage->GetColor(),
+              Color(picker->CurrentColour().r, picker->CurrentColour().g, picker->CurrentColour().b, 1.0f));
     EXPECT_FALSE(picked) << "nothing is reported before confirming";
 
     Click(*picker->confirmButton);
@@ -134,7 +135,10 @@ TEST_F(ColourPickerTest, EveryWayOfDismissingReportsNothing) {
         {"cancel", [](ColourPickerTest& t) { t.Click(*t.picker->cancelButton); }},
         {"close", [](ColourPickerTest& t) { t.Click(*t.picker->closeButton); }},
         {"Escape", [](ColourPickerTest& t) { t.ui.TapKey(KeyCode::Escape); }},
-        {"a click beside the window", [](ColourPickerTest& t) { t.ui.ClickAt({5.0f, 5.0f}); }},
+        {"a click beside the window",
+         [](ColourPickerTest& t) {
+             t.ui.ClickAt({5.0f, 5.0f});
+         }},
     };
     for (const Way& way : ways) {
         picked.reset();
@@ -152,8 +156,9 @@ TEST_F(ColourPickerTest, ReopeningDropsTheFirstRequest) {
     ColourPickerDialog::PickColour("First", {1.0f, 0.0f, 0.0f, 1.0f},
                                    [&](const Color&) { answers.push_back("first"); });
     ui.Frame(20);
-    ColourPickerDialog::PickColour("Second", {0.0f, 1.0f, 0.0f, 1.0f},
-                                   [&](const Color& c) { answers.push_back("second " + FormatHexColour(c)); });
+    ColourPickerDialog::PickColour("Second", {0.0f, 1.0f, 0.0f, 1.0f}, [&](const Color& c) {
+        answers.push_back("second " + FormatHexColour(c));
+    });
     EXPECT_TRUE(picker->IsOpen());
     EXPECT_EQ(picker->titleText->GetText(), "Second");
     EXPECT_EQ(ShownHex(), "#00FF00");

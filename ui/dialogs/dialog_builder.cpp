@@ -161,7 +161,8 @@ private:
 std::shared_ptr<engine::Sprite> Strip(int width, const char* name, engine::Color (*colourAt)(float)) {
     auto texture = std::make_shared<engine::Texture2D>(width, 1, name);
     texture->SetWrapMode(engine::TextureWrapMode::Clamp);
-    for (int x = 0; x < width; ++x) texture->SetPixel(x, 0, colourAt(static_cast<float>(x) / static_cast<float>(width - 1)));
+    for (int x = 0; x < width; ++x)
+        texture->SetPixel(x, 0, colourAt(static_cast<float>(x) / static_cast<float>(width - 1)));
     texture->Apply();
     return engine::Sprite::Create(std::move(texture));
 }

@@ -1,9 +1,9 @@
 #include "ui/dialogs/hex_colour.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 #include "engine/math/color_conversion.h"
 
@@ -17,13 +17,20 @@ TEST(HexColourTest, ReadsSixDigitsInEitherCaseWithOrWithoutTheHash) {
         int r, g, b;
     };
     const Case cases[] = {
-        {"#3A7FC2", true, 0x3A, 0x7F, 0xC2}, {"3a7fc2", true, 0x3A, 0x7F, 0xC2},
-        {"#fFa0B1", true, 0xFF, 0xA0, 0xB1}, {"  #000000 ", true, 0, 0, 0},
-        {"FFFFFF", true, 255, 255, 255},     {"", false, 0, 0, 0},
-        {"#", false, 0, 0, 0},               {"#FFF", false, 0, 0, 0},
-        {"#12G456", false, 0, 0, 0},         {"##123456", false, 0, 0, 0},
-        {"1234567", false, 0, 0, 0},         {"0x1234", false, 0, 0, 0},
-        {"#12 456", false, 0, 0, 0},         {"#-12345", false, 0, 0, 0},
+        {"#3A7FC2", true, 0x3A, 0x7F, 0xC2},
+        {"3a7fc2", true, 0x3A, 0x7F, 0xC2},
+        {"#fFa0B1", true, 0xFF, 0xA0, 0xB1},
+        {"  #000000 ", true, 0, 0, 0},
+        {"FFFFFF", true, 255, 255, 255},
+        {"", false, 0, 0, 0},
+        {"#", false, 0, 0, 0},
+        {"#FFF", false, 0, 0, 0},
+        {"#12G456", false, 0, 0, 0},
+        {"##123456", false, 0, 0, 0},
+        {"1234567", false, 0, 0, 0},
+        {"0x1234", false, 0, 0, 0},
+        {"#12 456", false, 0, 0, 0},
+        {"#-12345", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const auto colour = ParseHexColour(c.text);
