@@ -1,13 +1,19 @@
 #include "ui/dialogs/dialog_builder.h"
 
 #include "engine/anim/animator.h"
+#include "engine/math/color_conversion.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_handlers.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_objects.h"
+#include "engine/view/sprite.h"
+#include "engine/view/texture.h"
+#include "ui/dialogs/colour_picker_dialog.h"
 #include "ui/dialogs/confirmation_dialog.h"
 #include "ui/dialogs/information_dialog.h"
 #include "ui/dialogs/input_dialog.h"
@@ -22,6 +28,8 @@ using engine::Vec2;
 
 constexpr Vec2 kWindowSize{520.0f, 300.0f};
 constexpr Vec2 kButtonSize{180.0f, 56.0f};
+constexpr Vec2 kPickerWindowSize{560.0f, 420.0f};
+constexpr Vec2 kTrackSize{300.0f, 28.0f};
 
 // The parts every dialog has.
 struct Frame {
@@ -62,7 +70,7 @@ engine::Button* LabelledButton(const char* name, engine::Transform* parent, cons
     return button;
 }
 
-Frame BuildFrame(const char* name, engine::Transform* parent) {
+Frame BuildFrame(const char* name, engine::Transform* parent, const Vec2& windowSize = kWindowSize) {
     Frame f;
     f.root = engine::CreateStretchedUiObject(name, parent);
     engine::GameObject* root = f.root->GetGameObject();
@@ -87,10 +95,10 @@ Frame BuildFrame(const char* name, engine::Transform* parent) {
     ignore->AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
     f.ignore = ignore->AddComponent<engine::Button>();
 
-    f.window = Placed("Window", f.panel->GetTransform(), {0.5f, 0.5f}, kWindowSize, {0.0f, 0.0f});
+    f.window = Placed("Window", f.panel->GetTransform(), {0.5f, 0.5f}, windowSize, {0.0f, 0.0f});
     f.window->GetGameObject()->AddComponent<engine::Image>();
     RectTransform* title = Placed("Title", f.window->GetTransform(), {0.5f, 1.0f},
-                                  {kWindowSize.x - 120.0f, 50.0f}, {0.0f, -30.0f});
+                                  {windowSize.x - 120.0f, 50.0f}, {0.0f, -30.0f});
     f.title = title->GetGameObject()->AddComponent<engine::Text>();
     f.title->SetRaycastTarget(false);
     f.title->SetAlignment(engine::TextAnchor::MiddleCenter);
@@ -117,6 +125,71 @@ engine::Text* Message(const Frame& f) {
     text->SetRaycastTarget(false);
     text->SetAlignment(engine::TextAnchor::MiddleCenter);
     return text;
+}
+
+// A field that empties when an edit begins (by being selected, or clicked while selected), so
+// that what is typed replaces the shown text instead of running on from it. The field has
+// already focused itself when these handlers run, so the edit is tracked here.
+class ClearOnEdit final : public engine::Behaviour,
+                          public engine::IPointerClickHandler,
+                          public engine::ISelectHandler {
+public:
+    void OnPointerClick(engine::PointerEventData&) override { Begin(); }
+    void OnSelect(engine::BaseEventData&) override { Begin(); }
+
+protected:
+    void Awake() override {
+        engine::Ref<ClearOnEdit> self(this);
+        if (auto* field = GetComponent<engine::InputField>())
+            field->onEndEdit.AddListener([self](const std::string&) {
+                if (ClearOnEdit* c = self.Get()) c->editing_ = false;
+            });
+    }
+
+private:
+    void Begin() {
+        auto* field = GetComponent<engine::InputField>();
+        if (editing_ || !field || !field->IsFocused()) return;
+        editing_ = true;
+        field->SetTextWithoutNotify({});
+    }
+
+    bool editing_ = false;
+};
+
+// A horizontal picture of `width` pixels, one colour per column.
+std::shared_ptr<engine::Sprite> Strip(int width, const char* name, engine::Color (*colourAt)(float)) {
+    auto texture = std::make_shared<engine::Texture2D>(width, 1, name);
+    texture->SetWrapMode(engine::TextureWrapMode::Clamp);
+    for (int x = 0; x < width; ++x)
+        texture->SetPixel(x, 0, colourAt(static_cast<float>(x) / static_cast<float>(width - 1)));
+    texture->Apply();
+    return engine::Sprite::Create(std::move(texture));
+}
+
+// A 0..1 slider over a track picture, with a handle and no fill.
+engine::Slider* ColourSlider(const char* name, engine::Transform* parent, float y, engine::Image** track) {
+    RectTransform* rect = Placed(name, parent, {0.5f, 0.5f}, kTrackSize, {60.0f, y});
+    *track = rect->GetGameObject()->AddComponent<engine::Image>();
+    auto* slider = rect->GetGameObject()->AddComponent<engine::Slider>();
+    RectTransform* handle = engine::CreateUiObject("Handle", rect->GetTransform());
+    handle->SetSizeDelta({10.0f, 10.0f});
+    auto* handleImage = handle->GetGameObject()->AddComponent<engine::Image>();
+    handleImage->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.9f));
+    slider->SetHandleRect(handle);
+    slider->SetTargetGraphic(handleImage);  // the states tint the handle; the track shows true colours
+    slider->SetRange(0.0f, 1.0f);
+    return slider;
+}
+
+// A picture over a track, drawn in its tint with an opacity ramp from left to right.
+engine::Image* Ramp(engine::Image* track, const std::shared_ptr<engine::Sprite>& ramp) {
+    RectTransform* rect = engine::CreateStretchedUiObject("Ramp", track->GetTransform());
+    rect->GetTransform()->SetSiblingIndex(0);  // under the handle
+    auto* image = rect->GetGameObject()->AddComponent<engine::Image>();
+    image->SetRaycastTarget(false);
+    image->SetSprite(ramp);
+    return image;
 }
 
 }  // namespace
@@ -187,9 +260,61 @@ InputDialog* DialogBuilder::BuildInputDialog(engine::Transform* parent) {
     return dialog;
 }
 
+ColourPickerDialog* DialogBuilder::BuildColourPickerDialog(engine::Transform* parent) {
+    const Frame f = BuildFrame("Colour Picker Dialog", parent, kPickerWindowSize);
+    engine::Transform* window = f.window->GetTransform();
+    const auto ramp = Strip(64, "Opacity Ramp", [](float x) { return engine::Color(1.0f, 1.0f, 1.0f, x); });
+    engine::Image* hueTrack = nullptr;
+    engine::Image* saturationTrack = nullptr;
+    engine::Image* valueTrack = nullptr;
+    engine::Slider* hue = ColourSlider("Hue", window, 110.0f, &hueTrack);
+    hueTrack->SetSprite(Strip(64, "Hue Strip", [](float x) { return engine::HsvToRgb(x, 1.0f, 1.0f); }));
+    engine::Slider* saturation = ColourSlider("Saturation", window, 60.0f, &saturationTrack);
+    engine::Slider* value = ColourSlider("Value", window, 10.0f, &valueTrack);
+    valueTrack->SetColor(engine::Color::Black());
+
+    RectTransform* preview = Placed("Preview", window, {0.5f, 0.5f}, {120.0f, 130.0f}, {-190.0f, 60.0f});
+    auto* previewImage = preview->GetGameObject()->AddComponent<engine::Image>();
+    previewImage->SetRaycastTarget(false);
+
+    RectTransform* input = Placed("Hex", window, {0.5f, 0.5f}, {240.0f, 56.0f}, {0.0f, -60.0f});
+    input->GetGameObject()->AddComponent<engine::Image>();
+    auto* field = input->GetGameObject()->AddComponent<engine::InputField>();
+    input->GetGameObject()->AddComponent<ClearOnEdit>();
+    field->SetCharacterLimit(7);
+    engine::Text* placeholder = Label("Placeholder", input->GetTransform(), engine::TextAnchor::MiddleCenter);
+    placeholder->SetColor(engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
+    placeholder->SetText("#RRGGBB");
+    engine::Text* text = Label("Text", input->GetTransform(), engine::TextAnchor::MiddleCenter);
+    field->SetTextComponent(text);
+    field->SetPlaceholder(placeholder);
+
+    engine::Text* confirmLabel = nullptr;
+    engine::Text* cancelLabel = nullptr;
+    engine::Button* confirm = LabelledButton("Confirm", window, {100.0f, 50.0f}, &confirmLabel);
+    engine::Button* cancel = LabelledButton("Cancel", window, {-100.0f, 50.0f}, &cancelLabel);
+    auto* dialog = f.root->GetGameObject()->AddComponent<ColourPickerDialog>();
+    Wire(*dialog, f);
+    dialog->hueSlider = hue;
+    dialog->saturationSlider = saturation;
+    dialog->valueSlider = value;
+    dialog->hexField = field;
+    dialog->previewImage = previewImage;
+    dialog->saturationTrackBase = saturationTrack;
+    dialog->saturationTrackRamp = Ramp(saturationTrack, ramp);
+    dialog->valueTrackRamp = Ramp(valueTrack, ramp);
+    dialog->confirmText = confirmLabel;
+    dialog->cancelText = cancelLabel;
+    dialog->confirmButton = confirm;
+    dialog->cancelButton = cancel;
+    f.root->GetGameObject()->SetActive(true);
+    return dialog;
+}
+
 void DialogBuilder::BuildAll(engine::Transform* parent) {
     BuildConfirmationDialog(parent);
     BuildInformationDialog(parent);
+    BuildColourPickerDialog(parent);
     BuildInputDialog(parent);
 }
 

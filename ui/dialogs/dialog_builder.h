@@ -9,6 +9,7 @@ class Transform;
 
 namespace vexmold {
 
+class ColourPickerDialog;
 class ConfirmationDialog;
 class InformationDialog;
 class InputDialog;
@@ -20,7 +21,8 @@ public:
     static ConfirmationDialog* BuildConfirmationDialog(engine::Transform* parent);
     static InformationDialog* BuildInformationDialog(engine::Transform* parent);
     static InputDialog* BuildInputDialog(engine::Transform* parent);
-    // All three, the input dialog on top.
+    static ColourPickerDialog* BuildColourPickerDialog(engine::Transform* parent);
+    // All four, the input dialog on top.
     static void BuildAll(engine::Transform* parent);
 };
 
