@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/game_object.h"
+#include "engine/ui/selectable.h"
 
 namespace engine {
 
@@ -22,6 +23,23 @@ void ForEachGroup(const GameObject& object, Visit visit) {
     }
 }
 }  // namespace
+
+void CanvasGroup::SetInteractable(bool interactable) {
+    if (interactable_ == interactable) return;
+    interactable_ = interactable;
+    RefreshSelectables();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
+    if (ignoreParentGroups_ == ignore) return;
+    ignoreParentGroups_ = ignore;
+    RefreshSelectables();
+}
+
+void CanvasGroup::RefreshSelectables() const {
+    for (Selectable* selectable : GetGameObject()->GetComponentsInChildren<Selectable>())
+        selectable->RefreshVisualState();
+}
 
 void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f); }
 

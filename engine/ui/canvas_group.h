@@ -15,11 +15,12 @@ public:
     // Clamped to 0..1.
     void SetAlpha(float alpha);
     bool Interactable() const { return interactable_; }
-    void SetInteractable(bool interactable) { interactable_ = interactable; }
+    // The selectables below show the change at once.
+    void SetInteractable(bool interactable);
     bool BlocksRaycasts() const { return blocksRaycasts_; }
     void SetBlocksRaycasts(bool blocks) { blocksRaycasts_ = blocks; }
     bool IgnoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool ignore) { ignoreParentGroups_ = ignore; }
+    void SetIgnoreParentGroups(bool ignore);
 
     // The product of the alphas of the groups at and above `object`.
     static float EffectiveAlpha(const GameObject& object);
@@ -29,6 +30,8 @@ public:
     static bool AllowsRaycasts(const GameObject& object);
 
 private:
+    void RefreshSelectables() const;
+
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

@@ -45,6 +45,8 @@ public:
     bool HasSelection() const { return hasSelection_; }
     // Makes it the event system's selected object.
     void Select();
+    // Shows its state again after something above it changed whether it takes input.
+    void RefreshVisualState() { UpdateVisualState(); }
 
     void OnPointerEnter(PointerEventData& eventData) override;
     void OnPointerExit(PointerEventData& eventData) override;

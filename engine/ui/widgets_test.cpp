@@ -87,6 +87,20 @@ TEST_F(WidgetsTest, ButtonsClickOnlyWhenInteractable) {
     EXPECT_EQ(button->CurrentSelectionState(), SelectionState::Selected);
 }
 
+TEST_F(WidgetsTest, AButtonShowsAtOnceWhenItsGroupStartsOrStopsTakingInput) {
+    auto* button = Widget<Button>("button", {200, 200});
+    auto* parent = button->GetTransform()->Parent()->GetGameObject()->AddComponent<CanvasGroup>();
+    parent->SetInteractable(false);
+    EXPECT_EQ(button->TargetGraphic()->TintColor(), button->Colors().disabledColor);
+    parent->SetInteractable(true);
+    EXPECT_EQ(button->TargetGraphic()->TintColor(), button->Colors().normalColor);
+    parent->SetInteractable(false);
+    parent->SetIgnoreParentGroups(false);
+    auto* own = button->GetGameObject()->AddComponent<CanvasGroup>();
+    own->SetIgnoreParentGroups(true);
+    EXPECT_EQ(button->TargetGraphic()->TintColor(), button->Colors().normalColor);
+}
+
 TEST_F(WidgetsTest, TogglesInAGroupKeepOneOn) {
     auto* group = GameObject::Create("group")->AddComponent<ToggleGroup>();
     std::vector<Toggle*> toggles;
