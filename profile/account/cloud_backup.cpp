@@ -52,7 +52,8 @@ CloudBackupResult CloudBackup::TooSoon(double secondsLeft) {
 }
 
 engine::Task<CloudBackupResult> CloudBackup::BackUpAsync() {
-    if (const double left = Space(); left > 0.0) return engine::Task<CloudBackupResult>::FromResult(TooSoon(left));
+    if (const double left = Space(); left > 0.0)
+        return engine::Task<CloudBackupResult>::FromResult(TooSoon(left));
     SettingsManager* s = settings.Get();
     ProgressManager* p = progress.Get();
     if (!s || !p) return engine::Task<CloudBackupResult>::FromResult(CloudBackupResult{});
@@ -88,7 +89,8 @@ engine::Task<CloudBackupResult> CloudBackup::BackUp(engine::Task<void> save, std
 }
 
 engine::Task<CloudBackupResult> CloudBackup::RestoreAsync() {
-    if (const double left = Space(); left > 0.0) return engine::Task<CloudBackupResult>::FromResult(TooSoon(left));
+    if (const double left = Space(); left > 0.0)
+        return engine::Task<CloudBackupResult>::FromResult(TooSoon(left));
     engine::ICloudSaveService* cloud = CloudSave(GetRuntime());
     return Restore(engine::Ref<CloudBackup>(this),
                    cloud ? cloud->LoadAsync({kProgressKey, kFavouritesKey})
@@ -118,7 +120,8 @@ CloudBackupResult CloudBackup::Apply(const std::map<std::string, std::string>& v
         std::string reason;
         restoredProgress = engine::FromJson<Progress>(it->second, &reason);
         if (!restoredProgress) {
-            engine::Log::Warning("The cloud's progress record is malformed ({}); nothing was restored", reason);
+            engine::Log::Warning("The cloud's progress record is malformed ({}); nothing was restored",
+                                 reason);
             return {.status = CloudBackupStatus::Refused};
         }
     }
@@ -127,7 +130,8 @@ CloudBackupResult CloudBackup::Apply(const std::map<std::string, std::string>& v
         std::string reason;
         auto read = engine::FromJson<FavouritesData>(it->second, &reason);
         if (!read) {
-            engine::Log::Warning("The cloud's favourites record is malformed ({}); nothing was restored", reason);
+            engine::Log::Warning("The cloud's favourites record is malformed ({}); nothing was restored",
+                                 reason);
             return {.status = CloudBackupStatus::Refused};
         }
         favourites = std::move(*read);
@@ -145,8 +149,9 @@ CloudBackupResult CloudBackup::Apply(const std::map<std::string, std::string>& v
         }
     }
     if (!result.refusedNames.empty()) {
-        engine::Log::Warning("The cloud's favourites name {} creature(s) that cannot be files; nothing was restored",
-                             result.refusedNames.size());
+        engine::Log::Warning(
+            "The cloud's favourites name {} creature(s) that cannot be files; nothing was restored",
+            result.refusedNames.size());
         result.status = CloudBackupStatus::Refused;
         return result;
     }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -67,14 +67,16 @@ struct Device {
     std::vector<std::string> FilesInFolder() const {
         std::vector<std::string> names;
         if (fs::exists(Folder())) {
-            for (const auto& entry : fs::directory_iterator(Folder())) names.push_back(entry.path().filename().string());
+            for (const auto& entry : fs::directory_iterator(Folder()))
+                names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
         return names;
     }
     void PutInCloud(const std::map<std::string, std::string>& values) {
         engine::Runtime::Scope scope(runtime);
-        ASSERT_TRUE(Finish(runtime.Get<engine::OnlineServices>().CloudSave()->SaveAsync(values)).IsCompleted());
+        ASSERT_TRUE(
+            Finish(runtime.Get<engine::OnlineServices>().CloudSave()->SaveAsync(values)).IsCompleted());
     }
 
     engine::TemporaryFolder data;
@@ -153,7 +155,8 @@ TEST_F(CloudBackupTest, HostileOrMalformedRecordsWriteNothing) {
     second.settings->data.favouriteCreatures = {"Old"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        second.PutInCloud({{CloudBackup::kProgressKey, c.progress}, {CloudBackup::kFavouritesKey, c.favourites}});
+        second.PutInCloud(
+            {{CloudBackup::kProgressKey, c.progress}, {CloudBackup::kFavouritesKey, c.favourites}});
         const CloudBackupResult result = second.Run(second.backup->RestoreAsync());
         EXPECT_EQ(result.status, CloudBackupStatus::Refused);
         if (!c.refused.empty() || std::string(c.what) == "empty") {
@@ -184,7 +187,8 @@ TEST_F(CloudBackupTest, RestoredFavouritesAreAddedOnlyUpToTheMostKept) {
     cloud.creatures = {{"Rex", "r"}, {"New1", "1"}, {"New2", "2"}};
     second.PutInCloud({{CloudBackup::kFavouritesKey, engine::ToJson(cloud)}});
     std::vector<std::string>& kept = second.settings->data.favouriteCreatures;
-    for (int i = 0; kept.size() < CloudBackup::kMaxFavourites - 2; ++i) kept.push_back("Mine" + std::to_string(i));
+    for (int i = 0; kept.size() < CloudBackup::kMaxFavourites - 2; ++i)
+        kept.push_back("Mine" + std::to_string(i));
     kept.push_back("Rex");
 
     ASSERT_EQ(second.Run(second.backup->RestoreAsync()).status, CloudBackupStatus::Done);
@@ -208,9 +212,21 @@ TEST(CreatureFolderTest, OnlyPlainNamesBecomeFilesInTheFolder) {
         std::string name;
         bool plain;
     } cases[] = {
-        {"Rex", true}, {"Big Rex 2", true}, {std::string(32, 'a'), true}, {"Écaille", true},
-        {std::string(33, 'a'), false}, {"", false}, {".", false}, {"..", false}, {"../x", false},
-        {"a/b", false}, {"a\\b", false}, {"a\tb", false}, {"Rex ", false}, {"C:", false}, {"a*", false},
+        {"Rex", true},
+        {"Big Rex 2", true},
+        {std::string(32, 'a'), true},
+        {"Écaille", true},
+        {std::string(33, 'a'), false},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../x", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"a\tb", false},
+        {"Rex ", false},
+        {"C:", false},
+        {"a*", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

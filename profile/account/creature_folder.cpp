@@ -32,13 +32,16 @@ bool CreatureFolder::IsPlainName(std::string_view name) {
            engine::Utf16Length(name) <= kMaxNameLength;
 }
 
-std::optional<std::filesystem::path> CreatureFolder::FilePath(const std::filesystem::path& folder, std::string_view name) {
+std::optional<std::filesystem::path> CreatureFolder::FilePath(const std::filesystem::path& folder,
+                                                              std::string_view name) {
     if (!IsPlainName(name)) return std::nullopt;
     std::filesystem::path base = folder.lexically_normal();
     if (!base.has_filename()) base = base.parent_path();
-    std::filesystem::path file = (base / std::filesystem::path(std::u8string(name.begin(), name.end()))).lexically_normal();
+    std::filesystem::path file =
+        (base / std::filesystem::path(std::u8string(name.begin(), name.end()))).lexically_normal();
     file += kExtension;
-    if (file.parent_path() != base || file.filename().string().size() <= kExtension.size()) return std::nullopt;
+    if (file.parent_path() != base || file.filename().string().size() <= kExtension.size())
+        return std::nullopt;
     return file;
 }
 

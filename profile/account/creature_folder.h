@@ -32,7 +32,8 @@ public:
     static bool IsPlainName(std::string_view name);
     // The creature's file in `folder`, or nothing when the name is not plain or the file would
     // land outside the folder.
-    static std::optional<std::filesystem::path> FilePath(const std::filesystem::path& folder, std::string_view name);
+    static std::optional<std::filesystem::path> FilePath(const std::filesystem::path& folder,
+                                                         std::string_view name);
 };
 
 }  // namespace vexmold

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_objects.h"
+#include "profile/account/leaderboard_scores_seam.h"
 #include "ui/dialogs/colour_picker_dialog.h"
 #include "ui/dialogs/confirmation_dialog.h"
 #include "ui/dialogs/information_dialog.h"
@@ -34,10 +35,21 @@ engine::Task<void> Failing(const char* what) {
 // What the services accept in a name: no separator, no control characters.
 std::string WithoutReservedCharacters(std::string_view text) {
     std::string out(text);
-    std::replace_if(out.begin(), out.end(), [](char c) {
-        return c == AccountManager::kSeparator || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-    }, ' ');
+    std::replace_if(
+        out.begin(), out.end(),
+        [](char c) {
+            return c == AccountManager::kSeparator || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        },
+        ' ');
     return out;
+}
+
+void SaveSettings(SettingsManager& settings) {
+    try {
+        settings.Save();
+    } catch (const std::exception& failure) {
+        engine::Log::Error("Saving the settings failed: {}", failure.what());
+    }
 }
 
 }  // namespace
@@ -49,12 +61,15 @@ engine::RectTransform* AccountManager::NewLine(const std::string& name) {
     return line;
 }
 
-void AccountManager::AddButton(const std::string& name, const std::string& caption, std::function<void()> onClick) {
+void AccountManager::AddButton(const std::string& name, const std::string& caption,
+                               std::function<void()> onClick) {
     engine::GameObject* object = NewLine(name)->GetGameObject();
     object->AddComponent<engine::Image>();
     auto* button = object->AddComponent<engine::Button>();
     button->onClick.AddListener(std::move(onClick));
-    auto* label = engine::CreateStretchedUiObject("label", object->GetTransform())->GetGameObject()->AddComponent<engine::Text>();
+    auto* label = engine::CreateStretchedUiObject("label", object->GetTransform())
+                      ->GetGameObject()
+                      ->AddComponent<engine::Text>();
     label->SetText(caption);
     label->SetRaycastTarget(false);
     buttons_[name] = button;
@@ -66,8 +81,10 @@ void AccountManager::Setup(SettingsManager& settings, ProgressManager& progress)
     backup_->settings = &settings;
     backup_->progress = &progress;
     engine::Runtime& runtime = GetRuntime();
-    for (auto [field, name] : {std::pair{&usernameText, "username"}, {&placeholderText, "placeholder"},
-                               {&statusText, "status"}, {&errorText, "error"}}) {
+    for (auto [field, name] : {std::pair{&usernameText, "username"},
+                               {&placeholderText, "placeholder"},
+                               {&statusText, "status"},
+                               {&errorText, "error"}}) {
         auto* text = NewLine(name)->GetGameObject()->AddComponent<engine::Text>();
         text->SetRaycastTarget(false);
         *field = text;
@@ -79,7 +96,8 @@ void AccountManager::Setup(SettingsManager& settings, ProgressManager& progress)
     AddButton(kSignIn, "Sign in", [self] {
         AccountManager* m = self.Get();
         engine::IAuthenticationService* auth = m ? Auth(m->GetRuntime()) : nullptr;
-        if (m) [[maybe_unused]] auto run = SignIn(self, auth ? auth->SignInWithProviderAsync() : Failing("no services"));
+        if (m) [[maybe_unused]]
+            auto run = SignIn(self, auth ? auth->SignInWithProviderAsync() : Failing("no services"));
     });
     AddButton(kSignOut, "Sign out", [self] {
         AccountManager* m = self.Get();
@@ -89,15 +107,17 @@ void AccountManager::Setup(SettingsManager& settings, ProgressManager& progress)
         m->ShowState();
     });
     AddButton(kDelete, "Delete account", [self, local] {
-        ConfirmationDialog::Confirm(local("account.delete.title"), local("account.delete.message"), {}, {}, true, [self] {
-            AccountManager* m = self.Get();
-            engine::IAuthenticationService* auth = m ? Auth(m->GetRuntime()) : nullptr;
-            if (m) [[maybe_unused]] auto run = SignIn(self, auth ? auth->DeleteAccountAsync() : Failing("no services"));
-        });
+        ConfirmationDialog::Confirm(
+            local("account.delete.title"), local("account.delete.message"), {}, {}, true, [self] {
+                AccountManager* m = self.Get();
+                engine::IAuthenticationService* auth = m ? Auth(m->GetRuntime()) : nullptr;
+                if (m) [[maybe_unused]]
+                    auto run = SignIn(self, auth ? auth->DeleteAccountAsync() : Failing("no services"));
+            });
     });
     AddButton(kRename, "Change name", [self, local] {
-        InputDialog::AskInput(local("account.rename.title"), local("account.rename.placeholder"), {}, {}, true,
-                              [self](const std::string& text) {
+        InputDialog::AskInput(local("account.rename.title"), local("account.rename.placeholder"), {}, {},
+                              true, [self](const std::string& text) {
                                   if (AccountManager* m = self.Get()) m->Rename(text);
                               });
     });
@@ -105,32 +125,34 @@ void AccountManager::Setup(SettingsManager& settings, ProgressManager& progress)
         AccountManager* m = self.Get();
         SettingsManager* s = m ? m->settings_.Get() : nullptr;
         if (!s) return;
-        ColourPickerDialog::PickColour(local("account.colour.title"), s->data.onlineUsernameColour, [self](const engine::Color& colour) {
-            AccountManager* m = self.Get();
-            SettingsManager* s = m ? m->settings_.Get() : nullptr;
-            if (!s) return;
-            s->data.onlineUsernameColour = colour;
-            if (engine::Text* name = m->usernameText.Get()) name->SetColor(colour);
-            try {
-                s->Save();
-            } catch (const std::exception& failure) {
-                engine::Log::Error("Saving the settings failed: {}", failure.what());
-            }
-        });
+        ColourPickerDialog::PickColour(local("account.colour.title"), s->data.onlineUsernameColour,
+                                       [self](const engine::Color& colour) {
+                                           AccountManager* m = self.Get();
+                                           SettingsManager* s = m ? m->settings_.Get() : nullptr;
+                                           if (!s) return;
+                                           s->data.onlineUsernameColour = colour;
+                                           if (engine::Text* name = m->usernameText.Get())
+                                               name->SetColor(colour);
+                                           SaveSettings(*s);
+                                       });
     });
     AddButton(kBackUp, "Back up", [self, local] {
-        ConfirmationDialog::Confirm(local("account.backup.title"), local("account.backup.message"), {}, {}, true, [self] {
-            if (AccountManager* m = self.Get()) {
-                [[maybe_unused]] auto run = Finish(self, "account.backup.title", m->backup_->BackUpAsync(), "account.backup.done");
-            }
-        });
+        ConfirmationDialog::Confirm(
+            local("account.backup.title"), local("account.backup.message"), {}, {}, true, [self] {
+                if (AccountManager* m = self.Get()) {
+                    [[maybe_unused]] auto run = Finish(self, "account.backup.title",
+                                                       m->backup_->BackUpAsync(), "account.backup.done");
+                }
+            });
     });
     AddButton(kRestore, "Restore", [self, local] {
-        ConfirmationDialog::Confirm(local("account.restore.title"), local("account.restore.message"), {}, {}, true, [self] {
-            if (AccountManager* m = self.Get()) {
-                [[maybe_unused]] auto run = Finish(self, "account.restore.title", m->backup_->RestoreAsync(), "account.restore.done");
-            }
-        });
+        ConfirmationDialog::Confirm(
+            local("account.restore.title"), local("account.restore.message"), {}, {}, true, [self] {
+                if (AccountManager* m = self.Get()) {
+                    [[maybe_unused]] auto run = Finish(self, "account.restore.title",
+                                                       m->backup_->RestoreAsync(), "account.restore.done");
+                }
+            });
     });
 
     engine::IAuthenticationService* auth = Auth(runtime);
@@ -138,7 +160,8 @@ void AccountManager::Setup(SettingsManager& settings, ProgressManager& progress)
         ShowUsername(auth->PlayerName());
         ShowState();
     } else {
-        [[maybe_unused]] auto run = SignIn(self, auth ? auth->SignInAnonymouslyAsync() : Failing("no services"));
+        [[maybe_unused]] auto run =
+            SignIn(self, auth ? auth->SignInAnonymouslyAsync() : Failing("no services"));
     }
 }
 
@@ -156,10 +179,10 @@ void AccountManager::ShowUsername(const std::string& platformName, bool resetWhe
     }
     if (s && !empty && shown != s->data.onlineUsername) {
         s->data.onlineUsername = shown;
-        s->Save();
+        SaveSettings(*s);
     } else if (s && empty && resetWhenEmpty && !s->data.onlineUsername.empty()) {
         s->data.onlineUsername = kDefaultName;
-        s->Save();
+        SaveSettings(*s);
     }
     if (engine::Text* name = usernameText.Get()) {
         name->SetText(shown);
@@ -174,29 +197,31 @@ void AccountManager::Rename(const std::string& typed) {
     engine::IProfanityFilter& filter = engine::IProfanityFilter::Of(runtime);
     const std::vector<std::string> words = filter.ListAll(typed, engine::ProfanitySources::All);
     if (!words.empty()) {
-        InformationDialog::Inform(TextUtility::Localize(runtime, TextSanitizer::kProfanityTitle),
-                                  TextUtility::Localize(runtime, TextSanitizer::kProfanityMessage,
-                                                        {TextUtility::JoinList(words)}));
+        InformationDialog::Inform(
+            TextUtility::Localize(runtime, TextSanitizer::kProfanityTitle),
+            TextUtility::Localize(runtime, TextSanitizer::kProfanityMessage, {TextUtility::JoinList(words)}));
         return;
     }
-    const std::string cleaned =
-        TextSanitizer::Trim(filter.ReplaceAll(WithoutReservedCharacters(typed), '*', engine::ProfanitySources::All));
+    const std::string cleaned = TextSanitizer::Trim(
+        filter.ReplaceAll(WithoutReservedCharacters(typed), '*', engine::ProfanitySources::All));
     engine::IAuthenticationService* auth = Auth(runtime);
     if (cleaned.empty() || !auth) {
         InformationDialog::Inform(TextUtility::Localize(runtime, "account.rename.title"),
                                   TextUtility::Localize(runtime, "account.rename.refused"));
         return;
     }
-    [[maybe_unused]] auto run = Renamed(engine::Ref<AccountManager>(this), auth->UpdatePlayerNameAsync(cleaned));
+    [[maybe_unused]] auto run =
+        Renamed(engine::Ref<AccountManager>(this), auth->UpdatePlayerNameAsync(cleaned));
 }
 
 void AccountManager::ShowState() {
     engine::IAuthenticationService* auth = Auth(GetRuntime());
     const bool signedIn = auth && auth->IsSignedIn();
     if (engine::Text* status = statusText.Get()) {
-        status->SetText(TextUtility::Localize(GetRuntime(), !signedIn                   ? "account.signed_out"
-                                                            : auth->IsLinkedToProvider() ? "account.signed_in.platform"
-                                                                                         : "account.signed_in.anonymous"));
+        status->SetText(TextUtility::Localize(GetRuntime(), !signedIn ? "account.signed_out"
+                                                            : auth->IsLinkedToProvider()
+                                                                ? "account.signed_in.platform"
+                                                                : "account.signed_in.anonymous"));
     }
     if (engine::Text* error = errorText.Get()) error->GetGameObject()->SetActive(false);
     for (const char* name : {kSignOut, kDelete, kRename, kBackUp, kRestore}) {
@@ -235,9 +260,11 @@ engine::Task<void> AccountManager::SignIn(engine::Ref<AccountManager> self, engi
     engine::IAuthenticationService* auth = Auth(m->GetRuntime());
     m->ShowUsername(auth ? auth->PlayerName() : std::string(), true);
     m->ShowState();
+    if (auth && auth->IsSignedIn()) m->GetRuntime().Get<LeaderboardScoresSeam>().Setup();
 }
 
-engine::Task<void> AccountManager::Renamed(engine::Ref<AccountManager> self, engine::Task<std::string> update) {
+engine::Task<void> AccountManager::Renamed(engine::Ref<AccountManager> self,
+                                           engine::Task<std::string> update) {
     std::exception_ptr error;
     std::string full;
     try {
@@ -260,7 +287,7 @@ engine::Task<void> AccountManager::Finish(engine::Ref<AccountManager> self, cons
     try {
         result = co_await work;
     } catch (const std::exception& failure) {
-        engine::Log::Warning("A cloud backup step failed: {}", failure.what());
+        engine::Log::Warning("A cloud backup or restore failed: {}", failure.what());
     }
     if (AccountManager* m = self.Get()) m->Report(title, result, doneKey);
 }
@@ -273,10 +300,12 @@ void AccountManager::Report(const char* title, const CloudBackupResult& result, 
             message = TextUtility::Localize(runtime, doneKey, {static_cast<int>(result.creatures)});
             break;
         case CloudBackupStatus::TooSoon:
-            message = TextUtility::Localize(runtime, "account.too_soon", {static_cast<int>(std::ceil(result.secondsLeft))});
+            message = TextUtility::Localize(runtime, "account.too_soon",
+                                            {static_cast<int>(std::ceil(result.secondsLeft))});
             break;
         case CloudBackupStatus::Refused:
-            message = TextUtility::Localize(runtime, "account.restore.refused", {TextUtility::JoinList(result.refusedNames)});
+            message = TextUtility::Localize(runtime, "account.restore.refused",
+                                            {TextUtility::JoinList(result.refusedNames)});
             break;
         case CloudBackupStatus::Failed:
             message = TextUtility::Localize(runtime, "account.failed");

@@ -23,6 +23,8 @@
 #include "engine/ui/ui_objects.h"
 #include "profile/account/creature_folder.h"
 #include "profile/account/favourites_data.h"
+#include "profile/account/leaderboard_scores_seam.h"
+#include "ui/dialogs/colour_picker_dialog.h"
 #include "ui/dialogs/confirmation_dialog.h"
 #include "ui/dialogs/dialog_builder.h"
 #include "ui/dialogs/information_dialog.h"
@@ -50,11 +52,14 @@ struct Screen {
         runtime.Tick(0.0f);
         engine::Canvas* canvas = engine::CreateOverlayCanvas("canvas");
         engine::CreateEventSystem();
+        account = engine::CreateUiObject("account", canvas->GetTransform())
+                      ->GetGameObject()
+                      ->AddComponent<AccountManager>();
+        // The dialogs come after the screen, so they lie over it.
         confirmation = DialogBuilder::BuildConfirmationDialog(canvas->GetTransform());
         information = DialogBuilder::BuildInformationDialog(canvas->GetTransform());
         input = DialogBuilder::BuildInputDialog(canvas->GetTransform());
-        DialogBuilder::BuildColourPickerDialog(canvas->GetTransform());
-        account = engine::CreateUiObject("account", canvas->GetTransform())->GetGameObject()->AddComponent<AccountManager>();
+        picker = DialogBuilder::BuildColourPickerDialog(canvas->GetTransform());
         account->Setup(*settings, *progress);
         account->Open(true);
         ui.Frame(30);
@@ -103,6 +108,7 @@ struct Screen {
     ConfirmationDialog* confirmation = nullptr;
     InformationDialog* information = nullptr;
     InputDialog* input = nullptr;
+    ColourPickerDialog* picker = nullptr;
 };
 
 class AccountManagerTest : public ::testing::Test {
@@ -113,6 +119,8 @@ protected:
 
 TEST_F(AccountManagerTest, AProfaneNameListsItsWordsAndChangesNothing) {
     ASSERT_TRUE(first.Auth().IsSignedIn());
+    EXPECT_EQ(first.runtime.Get<LeaderboardScoresSeam>().setups, 1)
+        << "the scores are fetched after signing in";
     first.Rename("so rotten and vile");
     const std::string shown = first.InformationShown();
     EXPECT_NE(shown.find("rotten"), std::string::npos) << shown;
@@ -131,6 +139,37 @@ TEST_F(AccountManagerTest, ACleanNameShowsWithoutItsDiscriminator) {
     EXPECT_EQ(first.settings->data.onlineUsername, "Gus");
 }
 
+TEST_F(AccountManagerTest, TheChosenColourIsStoredAndShown) {
+    first.Click(AccountManager::kColour);
+    ASSERT_TRUE(first.picker->IsOpen());
+    first.Click(*first.picker->hexField);
+    {
+        engine::Runtime::Scope scope(first.runtime);
+        first.ui.Type("ff0000");
+        first.ui.TapKey(engine::KeyCode::Return);
+    }
+    first.Click(*first.picker->confirmButton);
+    EXPECT_EQ(first.settings->data.onlineUsernameColour, engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(first.account->usernameText->GetColor(), engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+}
+
+TEST_F(AccountManagerTest, PlatformSignInLinksAndDeletingTheAccountSignsOut) {
+    first.Click(AccountManager::kSignIn);
+    EXPECT_TRUE(first.Auth().IsLinkedToProvider());
+    EXPECT_EQ(first.account->statusText->GetText(), "Signed in with your platform account");
+    first.Rename("Gus");
+    ASSERT_EQ(first.settings->data.onlineUsername, "Gus");
+
+    first.Click(AccountManager::kDelete);
+    first.Click(*first.confirmation->yesButton);
+    EXPECT_FALSE(first.Auth().IsSignedIn());
+    EXPECT_EQ(first.account->statusText->GetText(), "Not signed in");
+    EXPECT_FALSE(first.account->usernameText->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(first.account->placeholderText->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(first.settings->data.onlineUsername, Settings::kDefaultOnlineUsername);
+    EXPECT_FALSE(first.account->ButtonNamed(AccountManager::kBackUp)->IsInteractable());
+}
+
 TEST_F(AccountManagerTest, ABackupRestoredOnAnotherDeviceGivesTheSameProgressAndFavouriteFiles) {
     first.progress->data.experience = 4321;
     first.progress->data.unlockedPatterns = {"stripes"};
@@ -144,7 +183,8 @@ TEST_F(AccountManagerTest, ABackupRestoredOnAnotherDeviceGivesTheSameProgressAnd
     EXPECT_NE(second.ConfirmAndRead().find("restored"), std::string::npos);
     EXPECT_EQ(second.progress->data.experience, 4321);
     EXPECT_EQ(second.progress->data.unlockedPatterns, std::vector<std::string>{"stripes"});
-    EXPECT_EQ(engine::ReadTextFile(second.Folder() / "Rex.dat", 1 << 20), std::optional<std::string>(R"({"name":"Rex"})"));
+    EXPECT_EQ(engine::ReadTextFile(second.Folder() / "Rex.dat", 1 << 20),
+              std::optional<std::string>(R"({"name":"Rex"})"));
     EXPECT_EQ(second.settings->data.favouriteCreatures, std::vector<std::string>{"Rex"});
 }
 
