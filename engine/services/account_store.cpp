@@ -60,6 +60,11 @@ std::string AccountStore::SetPlayerName(const std::string& playerId, const std::
 
 void AccountStore::SetLinkedToProvider(const std::string& playerId, bool linked) { Ensure(playerId).linkedToProvider = linked; }
 
+void AccountStore::Delete(const std::string& playerId) {
+    accounts_.erase(playerId);
+    std::erase_if(tokens_, [&](const auto& token) { return token.second == playerId; });
+}
+
 const Account* AccountStore::Find(std::string_view playerId) const {
     auto it = accounts_.find(playerId);
     return it == accounts_.end() ? nullptr : &it->second;

@@ -33,6 +33,8 @@ public:
     // Sets the name (1 to 50 bytes, no separator or control characters) and gives the full name.
     std::string SetPlayerName(const std::string& playerId, const std::string& name);
     void SetLinkedToProvider(const std::string& playerId, bool linked);
+    // Forgets the account and ends its sessions.
+    void Delete(const std::string& playerId);
 
     const Account* Find(std::string_view playerId) const;
     const Account* FindByName(std::string_view fullName) const;

@@ -1,5 +1,6 @@
 // The authentication service as the game sees it: anonymous sign-in to a player id, the signed-in
-// state, its access token and player name, sign-out, and a flag for a linked sign-in provider.
+// state, its access token and player name, sign-out, a linked sign-in provider (and sign-in
+// through it), and account deletion.
 #pragma once
 
 #include <string>
@@ -27,6 +28,12 @@ public:
     virtual bool IsLinkedToProvider() const = 0;
     virtual Task<void> LinkWithProviderAsync() = 0;
     virtual Task<void> UnlinkProviderAsync() = 0;
+    // Signs in with the platform's own account: a signed-in anonymous player is linked to it and
+    // stays; otherwise the profile's player is signed in, linked.
+    virtual Task<void> SignInWithProviderAsync() = 0;
+    // Deletes the signed-in player's account with everything the services keep for it, then
+    // signs out; the next sign-in starts a new account.
+    virtual Task<void> DeleteAccountAsync() = 0;
 
     // Raised on the main thread when the signed-in player id changes (empty after sign-out).
     Event<const std::string&> PlayerChanged;

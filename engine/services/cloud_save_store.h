@@ -17,6 +17,7 @@ public:
     // The values of the asked keys that exist; all keys when `keys` is empty.
     std::map<std::string, std::string> Load(const std::string& playerId, const std::set<std::string>& keys) const;
     void Delete(const std::string& playerId, const std::string& key);
+    void DeletePlayer(const std::string& playerId) { players_.erase(playerId); }
 
 private:
     std::map<std::string, std::map<std::string, std::string>> players_;

@@ -296,6 +296,33 @@ public:
     }
     Task<void> LinkWithProviderAsync() override { return SetLinked(true); }
     Task<void> UnlinkProviderAsync() override { return SetLinked(false); }
+    Task<void> SignInWithProviderAsync() override {
+        return connection_->Call<void>(ServiceOperation::SignIn, ServiceId::Authentication, false,
+                                       [c = connection_](EmbeddedServices& backend, const std::string& player) {
+                                           if (!player.empty() && player == c->playerId) {
+                                               backend.Accounts().SetLinkedToProvider(player, true);
+                                               return;
+                                           }
+                                           const SignInResult result =
+                                               backend.Accounts().SignIn(c->Profile(), c->PlayerIdOverride());
+                                           backend.Accounts().SetLinkedToProvider(result.playerId, true);
+                                           if (!c->accessToken.empty()) backend.Accounts().SignOut(c->accessToken);
+                                           c->accessToken = result.accessToken;
+                                           c->playerName = backend.Accounts().Find(result.playerId)->playerName;
+                                           c->ChangePlayer(result.playerId);
+                                       });
+    }
+    Task<void> DeleteAccountAsync() override {
+        return connection_->Call<void>(ServiceOperation::DeleteAccount, ServiceId::Authentication, true,
+                                       [c = connection_](EmbeddedServices& backend, const std::string& player) {
+                                           backend.CloudSave().DeletePlayer(player);
+                                           backend.Accounts().Delete(player);
+                                           if (c->playerId != player) return;
+                                           c->accessToken.clear();
+                                           c->playerName.clear();
+                                           c->ChangePlayer({});
+                                       });
+    }
 
 private:
     Task<void> SetLinked(bool linked) {

@@ -248,6 +248,28 @@ TEST_F(OnlineServicesTest, SignInStateAndPlayerChanges) {
     EXPECT_EQ(auth.PlayerName(), name);
 }
 
+TEST_F(OnlineServicesTest, ProviderSignInLinksAndAccountDeletionForgetsThePlayer) {
+    auto& auth = *Services(guest).Authentication();
+    auto& cloud = *Services(guest).CloudSave();
+    const std::string anonymous = auth.PlayerId();
+    Run(auth.SignInWithProviderAsync());
+    EXPECT_EQ(auth.PlayerId(), anonymous) << "the anonymous player is linked, not replaced";
+    EXPECT_TRUE(auth.IsLinkedToProvider());
+
+    Run(auth.UpdatePlayerNameAsync("Gus"));
+    Run(cloud.SaveAsync({{"progress", "{}"}}));
+    ASSERT_TRUE(Run(auth.DeleteAccountAsync()).IsCompleted());
+    EXPECT_FALSE(auth.IsSignedIn());
+    EXPECT_TRUE(auth.PlayerName().empty());
+    EXPECT_EQ(backend.Accounts().Find(anonymous), nullptr);
+
+    Run(auth.SignInWithProviderAsync());
+    EXPECT_TRUE(auth.IsSignedIn());
+    EXPECT_TRUE(auth.IsLinkedToProvider());
+    EXPECT_TRUE(auth.PlayerName().empty()) << "a deleted account's name does not come back";
+    EXPECT_TRUE(Run(cloud.LoadAsync({})).Result().empty()) << "nor its cloud data";
+}
+
 TEST_F(OnlineServicesTest, FriendsAndPresenceAcrossRuntimes) {
     auto& hostFriends = *Services(host).Friends();
     auto& guestFriends = *Services(guest).Friends();

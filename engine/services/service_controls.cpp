@@ -17,6 +17,7 @@ std::string_view OperationName(ServiceOperation operation) {
         case ServiceOperation::SignOut: return "sign-out";
         case ServiceOperation::LinkProvider: return "link-provider";
         case ServiceOperation::UpdatePlayerName: return "update-player-name";
+        case ServiceOperation::DeleteAccount: return "delete-account";
         case ServiceOperation::LobbyCreate: return "lobby-create";
         case ServiceOperation::LobbyJoinById: return "lobby-join-by-id";
         case ServiceOperation::LobbyJoinByCode: return "lobby-join-by-code";

@@ -17,6 +17,7 @@ enum class ServiceOperation {
     SignOut,
     LinkProvider,
     UpdatePlayerName,
+    DeleteAccount,
     LobbyCreate,
     LobbyJoinById,
     LobbyJoinByCode,
